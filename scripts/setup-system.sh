@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Brisklane builds and tests with. Idempotent: packages
+# already present are skipped, so a second run costs a dpkg query and nothing else.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git clang-format
+  googletest libgtest-dev libgmock-dev
+  # desktop host
+  libwebkit2gtk-4.1-dev libbrotli-dev libsodium-dev libcairo2-dev libnotify-dev
+  libcurl4-openssl-dev xvfb xauth x11-utils dbus-x11
+  # platform service
+  libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev
+  # web client and browser tests
+  nodejs npm chromium
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+# Node and npm may come from elsewhere on a developer's machine: only ask apt for
+# them when no node is on the PATH at all.
+if command -v node >/dev/null 2>&1; then
+  filtered=()
+  for p in "${missing[@]}"; do [[ $p == nodejs || $p == npm ]] || filtered+=("$p"); done
+  missing=("${filtered[@]+"${filtered[@]}"}")
+fi
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing system packages: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs every test: client lint, types and unit tests; the native build and its CTest
+# suite (service, host, the host under Xvfb); the browser tests against the real service.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "system packages"
+./scripts/setup-system.sh
+step "npm packages"
+./scripts/setup-node.sh
+
+step "lint and types"
+npx eslint . --max-warnings=0
+npx tsc --noEmit -p tsconfig.json
+
+step "client unit tests"
+npx vitest run --reporter=dot
+
+step "client build"
+./scripts/build-client.sh
+
+step "native build"
+./scripts/build-native.sh
+
+step "native tests"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+
+step "browser tests"
+npx vitest run --config e2e/vitest.config.ts --reporter=dot
+
+echo
+echo "All tests passed."
