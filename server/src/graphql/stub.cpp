@@ -1,0 +1,2 @@
+#include "graphql/engine.hpp"
+#include "graphql/transport_ws.hpp"
