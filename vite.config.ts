@@ -1,20 +1,38 @@
-import { defineConfig } from 'vite';
+import { defineConfig, loadEnv, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath, URL } from 'node:url';
 
+const ENV_PREFIXES = ['APP_', 'CDN', 'FIREBASE_', 'GTM_'];
+
+// Optional page-shell settings: an unset one becomes empty, which leaves its script inert.
+function pageShellSettings(env: Record<string, string>): Plugin {
+  return {
+    name: 'brisklane-page-shell-settings',
+    transformIndexHtml: {
+      order: 'pre',
+      handler: (html) => html.replaceAll('%APP_REDITUS_CUSTOMER_ID%', env.APP_REDITUS_CUSTOMER_ID ?? ''),
+    },
+  };
+}
+
 // Build-time settings are read from the environment; unset addresses fall back to the
 // page's own origin at run time (see src/utils/startup/config).
-export default defineConfig({
-  plugins: [react()],
-  publicDir: 'static',
-  envPrefix: ['APP_', 'CDN', 'FIREBASE_', 'GTM_'],
-  resolve: {
-    alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
-  },
-  build: {
-    outDir: 'dist',
-    emptyOutDir: true,
-    sourcemap: true,
-  },
-  server: { port: 5173 },
+export default defineConfig(({ mode }) => {
+  const env = loadEnv(mode, process.cwd(), ENV_PREFIXES);
+  return {
+    plugins: [react(), pageShellSettings(env)],
+    publicDir: 'static',
+    envPrefix: ENV_PREFIXES,
+    resolve: {
+      alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
+    },
+    build: {
+      outDir: 'dist',
+      emptyOutDir: true,
+      sourcemap: true,
+      // bench/client reads it to tell what each route loads.
+      manifest: true,
+    },
+    server: { port: 5173 },
+  };
 });

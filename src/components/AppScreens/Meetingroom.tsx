@@ -1,0 +1,5 @@
+import { ScreenPlaceholder } from './ScreenPlaceholder';
+
+export default function Meetingroom() {
+  return <ScreenPlaceholder screen="meetingroom" titleKey="screens.meetingroom" fallback="Meeting room" />;
+}

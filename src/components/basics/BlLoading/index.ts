@@ -1,0 +1,2 @@
+export { BlLoading } from './BlLoading';
+export type { BlLoadingProps, LoadingState } from './BlLoading';

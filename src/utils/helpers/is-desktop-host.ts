@@ -1,0 +1,1 @@
+export { isDesktopHost } from './host-bridge';

@@ -1,0 +1,81 @@
+/**
+ * Build-time settings. Every service address falls back to the page's own origin, so a
+ * single build works wherever the service serves it (loopback, the team's host, a
+ * preview). Values come from Vite's environment (`APP_*`, `CDN`, `FIREBASE_*`, `GTM_*`).
+ */
+
+export interface PageLocation {
+  protocol: string;
+  host: string;
+  origin: string;
+}
+
+type Env = Record<string, string | boolean | undefined>;
+
+const viteEnv: Env = import.meta.env as unknown as Env;
+
+function setting(env: Env, name: string): string | undefined {
+  const value = env[name];
+  return typeof value === 'string' && value.trim() !== '' ? value.trim() : undefined;
+}
+
+function withTrailingSlash(url: string): string {
+  return url.endsWith('/') ? url : `${url}/`;
+}
+
+function currentLocation(): PageLocation {
+  if (typeof window !== 'undefined' && window.location) return window.location;
+  return { protocol: 'http:', host: 'localhost', origin: 'http://localhost' };
+}
+
+export interface AppConfig {
+  httpServer: string;
+  wsServer: string;
+  wsCollaborationServer: string;
+  cdn: string;
+  version: string;
+  mode: 'development' | 'production';
+  firebaseConfig?: string;
+  firebaseVapidKey?: string;
+  gtmId: string;
+  sentryDsn?: string;
+  statsigClientKey?: string;
+  publicSite: string;
+  helpCentre: string;
+  downloads: string;
+  community: string;
+  platformHost: string;
+}
+
+/** Google Tag Manager container used when `GTM_ID` is not given. */
+export const DEFAULT_GTM_ID = 'GTM-BRISKLN';
+
+export function resolveConfig(env: Env = viteEnv, location: PageLocation = currentLocation()): AppConfig {
+  const wsProtocol = location.protocol === 'https:' ? 'wss:' : 'ws:';
+  const httpServer = withTrailingSlash(setting(env, 'APP_HTTP_SERVER') ?? `${location.origin}/`);
+  const mode = setting(env, 'MODE') === 'development' ? 'development' : 'production';
+  return {
+    httpServer,
+    wsServer: setting(env, 'APP_WS_SERVER') ?? `${wsProtocol}//${location.host}/graphql`,
+    wsCollaborationServer: withTrailingSlash(
+      setting(env, 'APP_WS_COLLABORATION_SERVER') ?? `${wsProtocol}//${location.host}/`,
+    ),
+    cdn: withTrailingSlash(setting(env, 'CDN') ?? `${httpServer}files/`),
+    version: setting(env, 'APP_VERSION') ?? '3.1.54',
+    mode,
+    firebaseConfig: setting(env, 'FIREBASE_CONFIG'),
+    firebaseVapidKey: setting(env, 'FIREBASE_VAPID_KEY'),
+    gtmId: setting(env, 'GTM_ID') ?? DEFAULT_GTM_ID,
+    sentryDsn: setting(env, 'APP_SENTRY_DSN'),
+    statsigClientKey: setting(env, 'APP_STATSIG_CLIENT_KEY'),
+    publicSite: withTrailingSlash(setting(env, 'APP_PUBLIC_SITE') ?? 'https://brisklane.com/'),
+    helpCentre: withTrailingSlash(setting(env, 'APP_HELP_CENTRE') ?? 'https://help.brisklane.com/'),
+    downloads: withTrailingSlash(setting(env, 'APP_DOWNLOADS') ?? 'https://brisklane.com/download/'),
+    community: setting(env, 'APP_COMMUNITY') ?? 'https://community.brisklane.com/',
+    platformHost: setting(env, 'APP_PLATFORM_HOST') ?? 'app.brisklane.com',
+  };
+}
+
+export const config: AppConfig = resolveConfig();
+
+export const isDevelopment = (): boolean => config.mode === 'development';
