@@ -29,10 +29,10 @@ export function hasUserCookie(): boolean {
 }
 
 /** Parameters of the GraphQL WebSocket's connection: both cookies, or none at all. */
-export function wsConnectionParams(): Record<string, string> {
+export function wsConnectionParams(): Record<string, string> | undefined {
   const token = getCookie(WS_ACCESS_TOKEN_COOKIE);
   const user = getCookie(USER_COOKIE);
-  if (!token || user === undefined) return {};
+  if (!token || user === undefined) return undefined;
   return { authorization: `Bearer ${token}`, user };
 }
 
