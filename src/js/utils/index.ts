@@ -1,0 +1,3 @@
+export { ObjectId } from './objectId';
+export { validateEmail } from './validateEmail';
+export { formatBytes } from './formatBytes';
