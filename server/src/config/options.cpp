@@ -1,0 +1,197 @@
+#include "config/options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+extern char** environ;
+
+namespace brisklane::config {
+namespace {
+
+struct OptionSpec {
+  std::string flag;  // without the leading dashes
+  std::string env;
+  std::string value_name;  // empty for a switch
+  std::string help;
+  std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool parse_int(const std::string& text, int& out) {
+  int value = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || ptr != text.data() + text.size() || value <= 0) return false;
+  out = value;
+  return true;
+}
+
+bool parse_bool(const std::string& text, bool& out) {
+  if (text.empty() || text == "1" || text == "true" || text == "yes" || text == "on") {
+    out = true;
+    return true;
+  }
+  if (text == "0" || text == "false" || text == "no" || text == "off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+const std::vector<OptionSpec>& specs() {
+  static const std::vector<OptionSpec> table = {
+      {"listen", "BRISKLANE_LISTEN", "HOST:PORT", "address to listen on (default 127.0.0.1:3000)",
+       [](Options& o, const std::string& v) {
+         o.listen = v;
+         return v.rfind(':') != std::string::npos;
+       }},
+      {"data-dir", "BRISKLANE_DATA_DIR", "DIR",
+       "data folder: database, mail outbox, uploads (default ./data)",
+       [](Options& o, const std::string& v) {
+         o.data_dir = v;
+         return !v.empty();
+       }},
+      {"client-dir", "BRISKLANE_CLIENT_DIR", "DIR", "built web client to serve (default ./dist)",
+       [](Options& o, const std::string& v) {
+         o.client_dir = v;
+         return !v.empty();
+       }},
+      {"public-origin", "BRISKLANE_PUBLIC_ORIGIN", "URL",
+       "origin users reach the service at, e.g. https://work.example.com; used in mail links and "
+       "the cross-site check",
+       [](Options& o, const std::string& v) {
+         o.public_origin = v;
+         while (!o.public_origin.empty() && o.public_origin.back() == '/') o.public_origin.pop_back();
+         return true;
+       }},
+      {"log-level", "BRISKLANE_LOG_LEVEL", "LEVEL", "debug, info, warn or error (default info)",
+       [](Options& o, const std::string& v) {
+         o.log_level = v;
+         return v == "debug" || v == "dev" || v == "info" || v == "warn" || v == "error";
+       }},
+      {"demo", "BRISKLANE_DEMO", "", "create a demo team with two users once, and print how to sign in",
+       [](Options& o, const std::string& v) { return parse_bool(v, o.demo); }},
+      {"demo-password", "BRISKLANE_DEMO_PASSWORD", "TEXT", "password of the demo users",
+       [](Options& o, const std::string& v) {
+         o.demo_password = v;
+         return v.size() >= 8;
+       }},
+      {"access-token-minutes", "BRISKLANE_ACCESS_TOKEN_MINUTES", "N",
+       "lifetime of an access token (default 15)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.access_token_minutes); }},
+      {"refresh-token-days", "BRISKLANE_REFRESH_TOKEN_DAYS", "N",
+       "lifetime of a refresh token (default 30)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.refresh_token_days); }},
+      {"smtp-url", "BRISKLANE_SMTP_URL", "URL",
+       "SMTP server, e.g. smtps://mail.example.com:465 (mail stays in the outbox when unset)",
+       [](Options& o, const std::string& v) {
+         o.smtp.url = v;
+         return true;
+       }},
+      {"smtp-user", "BRISKLANE_SMTP_USER", "NAME", "SMTP user name",
+       [](Options& o, const std::string& v) {
+         o.smtp.user = v;
+         return true;
+       }},
+      {"smtp-password", "BRISKLANE_SMTP_PASSWORD", "TEXT",
+       "SMTP password (prefer the environment variable)",
+       [](Options& o, const std::string& v) {
+         o.smtp.password = v;
+         return true;
+       }},
+      {"smtp-from", "BRISKLANE_SMTP_FROM", "ADDRESS", "sender of outgoing mail",
+       [](Options& o, const std::string& v) {
+         o.smtp.from = v;
+         return !v.empty();
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string help_text() {
+  std::string text =
+      "Usage: brisklane-server [options]\n\nThe Brisklane platform service.\n\nOptions "
+      "(each can also be set by the environment variable shown):\n";
+  for (const auto& s : specs()) {
+    std::string left = "  --" + s.flag + (s.value_name.empty() ? "" : " " + s.value_name);
+    text += left + "\n      " + s.help + "  [" + s.env + "]\n";
+  }
+  text += "  --help\n      show this text\n";
+  return text;
+}
+
+std::vector<std::pair<std::string, std::string>> process_environment() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry(*e);
+    auto eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    if (entry.rfind("BRISKLANE_", 0) != 0) continue;
+    out.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+  }
+  return out;
+}
+
+ParseResult parse_options(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& environment) {
+  ParseResult result;
+  Options options;
+  for (const auto& [name, value] : environment) {
+    for (const auto& s : specs()) {
+      if (s.env != name) continue;
+      if (!s.apply(options, value)) {
+        result.exit_code = 2;
+        result.message = "invalid value for " + name;
+        return result;
+      }
+    }
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.message = help_text();
+      return result;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      result.exit_code = 2;
+      result.message = "unexpected argument: " + arg + "\n\n" + help_text();
+      return result;
+    }
+    std::string flag = arg.substr(2);
+    std::optional<std::string> inline_value;
+    if (auto eq = flag.find('='); eq != std::string::npos) {
+      inline_value = flag.substr(eq + 1);
+      flag = flag.substr(0, eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : specs())
+      if (s.flag == flag) spec = &s;
+    if (!spec) {
+      result.exit_code = 2;
+      result.message = "unknown option: --" + flag + "\n\n" + help_text();
+      return result;
+    }
+    std::string value;
+    if (inline_value) {
+      value = *inline_value;
+    } else if (!spec->value_name.empty()) {
+      if (i + 1 >= args.size()) {
+        result.exit_code = 2;
+        result.message = "missing value for --" + flag;
+        return result;
+      }
+      value = args[++i];
+    }
+    if (!spec->apply(options, value)) {
+      result.exit_code = 2;
+      result.message = "invalid value for --" + flag;
+      return result;
+    }
+  }
+  result.options = options;
+  return result;
+}
+
+}  // namespace brisklane::config

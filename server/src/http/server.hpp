@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace brisklane::http {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// A request as the routes see it: plain data, no Beast types.
+struct Request {
+  std::string method;
+  std::string target;  // as received, with the query
+  std::string path;    // decoded, without the query
+  std::string query;
+  std::string body;
+  Headers headers;  // names in lower case
+  std::string remote_address;
+
+  std::string header(std::string_view lower_name) const;
+};
+
+struct Response {
+  unsigned status = 200;
+  std::string content_type = "application/json";
+  std::string body;
+  Headers headers;  // may repeat (Set-Cookie)
+};
+
+// The front's side of one WebSocket, handed to the route that accepted it. Safe to call
+// from the server's thread only.
+class WsSink {
+ public:
+  virtual ~WsSink() = default;
+  // Queues a text frame; returns false when the connection is closing or its queue is full
+  // (the front then closes it with 4429).
+  virtual bool send_text(std::string text) = 0;
+  virtual void close(int code, std::string reason) = 0;
+  // Runs fn after the delay unless the connection is gone by then.
+  virtual void after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+};
+
+class WsHandler {
+ public:
+  virtual ~WsHandler() = default;
+  // The handshake completed; the sink stays valid until on_closed.
+  virtual void on_open(std::shared_ptr<WsSink> sink) = 0;
+  virtual void on_text(std::string_view text) = 0;
+  virtual void on_binary() = 0;
+  virtual void on_closed() = 0;
+};
+
+struct WsAcceptance {
+  std::shared_ptr<WsHandler> handler;  // null: refuse the upgrade with `refusal`
+  std::string subprotocol;
+  Response refusal;
+};
+
+using HttpRoute = std::function<Response(const Request&)>;
+// Called once the upgrade request passed the origin check.
+using WsRoute = std::function<WsAcceptance(const Request&)>;
+
+struct Routes {
+  HttpRoute graphql;  // POST / and /graphql
+  HttpRoute api;      // anything under /api/
+  WsRoute graphql_ws;  // /graphql
+  WsRoute collaboration_ws;  // /collaboration/<room>
+};
+
+struct ServerSettings {
+  std::string host = "127.0.0.1";
+  unsigned short port = 3000;  // 0 picks a free port
+  std::filesystem::path client_dir = "dist";
+  std::string public_origin;  // extra allowed origin besides the request's own
+  std::vector<std::string> extra_origins = {"brisklane-app://localhost"};
+  std::size_t body_limit = 8 * 1024 * 1024;
+  std::size_t ws_message_limit = 1024 * 1024;
+  std::size_t ws_send_queue_limit = 256;  // queued frames before a slow client is closed
+};
+
+// Splits "host:port" ("[::1]:3000" for IPv6); false when malformed.
+bool split_listen_address(const std::string& text, std::string& host, unsigned short& port);
+
+// True when a request bearing `origin` may act with the user's cookies.
+bool origin_allowed(const ServerSettings& settings, std::string_view origin,
+                    std::string_view host_header);
+
+class Server {
+ public:
+  Server(ServerSettings settings, Routes routes);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds and listens; returns the bound port. Throws on failure.
+  unsigned short start();
+  // Serves on the calling thread until stop() (or SIGINT/SIGTERM when handle_signals).
+  void run(bool handle_signals);
+  // Thread-safe: stops accepting, closes connections, and lets run() return.
+  void stop();
+  // Runs fn on the server's thread.
+  void post(std::function<void()> fn);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brisklane::http
