@@ -31,6 +31,8 @@ export interface EventType {
   team?: Maybe<Team>;
   createdAt?: Maybe<DateTime>;
   updatedAt?: Maybe<DateTime>;
+  /** Client only: e-mail addresses of invited guests, as sent with the event. */
+  guests?: Maybe<string[]>;
   /** Client only: one expanded occurrence of a recurring event. */
   date?: Date | string;
   start?: Date | string;

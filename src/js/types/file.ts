@@ -32,6 +32,8 @@ export interface File {
   privat?: Maybe<Privat>;
   meetingroom?: Maybe<Meetingroom>;
   createdAt?: Maybe<DateTime>;
+  /** Client only: set by provisional answers. */
+  updatedAt?: Maybe<DateTime>;
 }
 
 /** A file with its client-side upload state. */

@@ -26,6 +26,8 @@ export interface Message {
   parent?: Maybe<Message>;
   parentId?: Maybe<string>;
   replies?: Maybe<Message[]>;
+  /** Client only: provisional answer of a deletion. */
+  deleted?: boolean;
 }
 
 /**

@@ -143,6 +143,10 @@ export interface Task {
   githubLinks?: Maybe<GithubLink[]>;
   wall?: Maybe<WallType>;
   yjsState?: Maybe<Uint8Array>;
+  /** Client only: route of the task's screen, carried by provisional answers. */
+  route?: Maybe<string>;
+  /** Client only: the column record, carried by provisional answers. */
+  state?: Maybe<StateType>;
   /** Client only: the unsaved draft of a new task has changes. */
   isUpdated?: boolean;
 }
