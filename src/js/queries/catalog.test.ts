@@ -1,6 +1,8 @@
 import {
   buildSchema,
   Kind,
+  parse,
+  visit,
   validate,
   type DocumentNode,
   type FieldNode,
@@ -184,6 +186,26 @@ function rootFieldOf(op: OperationDefinitionNode): FieldNode {
   expect(fields).toHaveLength(1);
   return fields[0];
 }
+
+describe('service schema', () => {
+  // The service's own engine reads this file, so it stays within plain SDL.
+  it('uses only type, input, enum, scalar, interface, union and schema definitions', () => {
+    const allowed = new Set<string>([
+      Kind.SCHEMA_DEFINITION,
+      Kind.OBJECT_TYPE_DEFINITION,
+      Kind.INPUT_OBJECT_TYPE_DEFINITION,
+      Kind.ENUM_TYPE_DEFINITION,
+      Kind.SCALAR_TYPE_DEFINITION,
+      Kind.INTERFACE_TYPE_DEFINITION,
+      Kind.UNION_TYPE_DEFINITION,
+    ]);
+    const sdl = parse(schemaSdl);
+    expect(sdl.definitions.map((d) => d.kind).filter((kind) => !allowed.has(kind))).toEqual([]);
+    const directives: string[] = [];
+    visit(sdl, { Directive: (node) => void directives.push(node.name.value) });
+    expect(directives).toEqual([]);
+  });
+});
 
 describe('operation catalog', () => {
   it('exports every listed operation and nothing unlisted', () => {
