@@ -17,7 +17,7 @@ export function badgeText(count: number): BadgeText {
 }
 
 /** Draws the overlay (red disc, white bold centred figure) and returns its PNG bytes. */
-export async function drawBadgeOverlay(count: number): Promise<number[] | null> {
+export function drawBadgeOverlay(count: number): number[] | null {
   const canvas = document.createElement('canvas');
   canvas.width = BADGE_SIZE;
   canvas.height = BADGE_SIZE;
@@ -33,9 +33,10 @@ export async function drawBadgeOverlay(count: number): Promise<number[] | null> 
   ctx.textAlign = 'center';
   ctx.textBaseline = 'middle';
   ctx.fillText(text, 8, 9);
-  const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
-  if (!blob) return null;
-  return Array.from(new Uint8Array(await blob.arrayBuffer()));
+  const dataUrl = canvas.toDataURL('image/png');
+  const base64 = dataUrl.slice(dataUrl.indexOf(',') + 1);
+  if (!dataUrl.startsWith('data:image/png') || !base64) return null;
+  return Array.from(atob(base64), (ch) => ch.charCodeAt(0));
 }
 
 /**
@@ -53,7 +54,7 @@ export async function setAppBadge(count: number): Promise<void> {
     // swallowed on purpose
   }
   try {
-    const overlay = value === null ? null : await drawBadgeOverlay(count);
+    const overlay = value === null ? null : drawBadgeOverlay(count);
     if (value !== null && overlay === null) return;
     await bridge.invoke('plugin:window|set_overlay_icon', { label, value: overlay });
   } catch {

@@ -22,10 +22,11 @@ export function ToastItem({ toast, onDismiss, closeLabel }: ToastItemProps) {
     if (start.current === null) return;
     setOffset(Math.min(0, event.clientX - start.current));
   };
-  const onPointerEnd = () => {
+  const onPointerEnd = (event: PointerEvent<HTMLDivElement>) => {
     if (start.current === null) return;
+    const dx = event.clientX - start.current;
     start.current = null;
-    if (offset <= -SWIPE_DISMISS_PX) onDismiss(toast.id);
+    if (dx <= -SWIPE_DISMISS_PX) onDismiss(toast.id);
     else setOffset(0);
   };
 

@@ -1,0 +1,108 @@
+import { useEffect } from 'react';
+import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
+import { MemoryRouter, useLocation } from 'react-router-dom';
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { initializeI18n } from '@/locales/i18n';
+import { App } from './App';
+
+const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148';
+const DESKTOP = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/130.0 Safari/537.36';
+const SPACE = '65a1b2c3d4e5f60718293a4b';
+
+const probe = { current: '' };
+function LocationProbe() {
+  const location = useLocation();
+  useEffect(() => {
+    probe.current = location.pathname + location.search;
+  });
+  return null;
+}
+
+function setUser(signedIn: boolean) {
+  document.cookie = signedIn
+    ? `user=${encodeURIComponent(JSON.stringify({ id: 'u1', email: 'a@b.c', teamId: 't1' }))}; path=/`
+    : 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
+}
+
+async function open(path: string, { signedIn, phone }: { signedIn: boolean; phone: boolean }) {
+  setUser(signedIn);
+  vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(phone ? IPHONE : DESKTOP);
+  const onReady = vi.fn();
+  await act(async () => {
+    render(
+      <MemoryRouter initialEntries={[path]}>
+        <App onReady={onReady} />
+        <LocationProbe />
+      </MemoryRouter>,
+    );
+  });
+  return onReady;
+}
+
+beforeAll(() => {
+  initializeI18n('en');
+});
+
+afterEach(() => {
+  cleanup();
+  setUser(false);
+});
+
+describe('App routes and guards', () => {
+  it.each([
+    // path, signed in, phone, where it ends, which screen shows
+    ['/?invite=abc', false, false, '/signin?invite=abc', 'signin'],
+    ['/?x=1', true, false, '/overview?x=1', 'overview'],
+    ['/?x=1', true, true, '/redirect?x=1', 'redirect'],
+    ['/?x=1', false, true, '/redirect?x=1', 'redirect'],
+    ['/signin?next=2', true, false, '/overview?next=2', 'overview'],
+    ['/signin', true, true, '/signin', 'signin'],
+    ['/signin', false, false, '/signin', 'signin'],
+    ['/signup/forgot?e=1', true, false, '/overview?e=1', 'overview'],
+    ['/signup/verify', false, false, '/signup/verify', 'verify-email'],
+    [`/${SPACE}/tasks?t=9`, false, false, `/signin?t=9`, 'signin'],
+    [`/${SPACE}/tasks?t=9`, true, false, `/${SPACE}/tasks?t=9`, 'space'],
+    ['/overview', false, false, '/signin', 'signin'],
+    ['/chats/abc', false, false, '/chats/abc', 'chats'],
+    [`/${SPACE}/docs/f1/d/doc1`, false, false, `/${SPACE}/docs/f1/d/doc1`, 'space'],
+    ['/signup/invite/p1/u1', true, false, '/signup/invite/p1/u1', 'signup-invite'],
+    ['/signup/user/', false, false, '/signup/user/', 'signup-user'],
+    ['/signup/user/p/p1', false, false, '/signup/user/p/p1', 'signup-user'],
+    ['/mobile/login', true, false, '/mobile/login', 'redirect'],
+    ['/meetingroom/m1', false, false, '/meetingroom/m1', 'meetingroom'],
+    ['/share/doc/d1', false, false, '/share/doc/d1', 'share-doc'],
+    ['/share/media/f1', false, false, '/share/media/f1', 'share-media'],
+    ['/doceditor', false, false, '/doceditor', 'doc-editor'],
+  ])('%s (signed in %s, phone %s) ends at %s', async (path, signedIn, phone, expected, screenName) => {
+    await open(path, { signedIn, phone });
+    await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull());
+    expect(probe.current).toBe(expected);
+  });
+
+  it('reports ready at once off the dashboard, and on it only once the dashboard is painted', async () => {
+    const offDashboard = await open('/signin', { signedIn: false, phone: false });
+    expect(offDashboard).toHaveBeenCalled();
+    cleanup();
+
+    setUser(true);
+    vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(DESKTOP);
+    const paintedWhenReady: boolean[] = [];
+    const onReady = vi.fn(() => paintedWhenReady.push(document.querySelector('[data-screen="overview"]') !== null));
+    await act(async () => {
+      render(
+        <MemoryRouter initialEntries={['/overview']}>
+          <App onReady={onReady} />
+        </MemoryRouter>,
+      );
+    });
+    await screen.findByRole('heading', { name: 'Overview' });
+    expect(paintedWhenReady).toEqual([true]);
+  });
+
+  it('pushes a virtual page view with the page title on navigation', async () => {
+    window.dataLayer = [];
+    await open('/share/doc/d1', { signedIn: false, phone: false });
+    expect(window.dataLayer).toContainEqual({ event: 'virtual_page_view', page_path: '/share/doc/d1', page_title: 'Share Doc' });
+    delete window.dataLayer;
+  });
+});
