@@ -1,0 +1,153 @@
+#include "bridge_script.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+// The page hands calls to the relay through a DOM event on the document: DOM events cross
+// script worlds, while the relay (and so the host) stays out of reach of scripts in frames.
+constexpr const char* kPageScript = R"JS((function () {
+  'use strict';
+  if (window.__BRISKLANE__) return;
+  var pending = new Map();
+  var listeners = new Map();
+  var nextId = 1;
+  var doc = document;
+  var dispatch = EventTarget.prototype.dispatchEvent;
+  var CustomEv = CustomEvent;
+
+  function invoke(cmd, args) {
+    return new Promise(function (resolve, reject) {
+      var id = nextId++;
+      pending.set(id, { resolve: resolve, reject: reject });
+      var message = JSON.stringify({ id: id, cmd: String(cmd), args: args === undefined ? {} : args });
+      dispatch.call(doc, new CustomEv('brisklane:invoke', { detail: message }));
+    });
+  }
+
+  function listen(event, handler) {
+    var set = listeners.get(event);
+    if (!set) { set = new Set(); listeners.set(event, set); }
+    set.add(handler);
+    return function () { set.delete(handler); };
+  }
+
+  var bridge = {
+    label: __LABEL__,
+    invoke: invoke,
+    listen: listen,
+    __settle: function (id, ok, payload) {
+      var call = pending.get(id);
+      if (!call) return;
+      pending.delete(id);
+      if (ok) call.resolve(payload); else call.reject(new Error(String(payload)));
+    },
+    __emit: function (event, payload) {
+      var set = listeners.get(event);
+      if (!set) return;
+      set.forEach(function (handler) {
+        try { handler(payload); } catch (e) { console.error(e); }
+      });
+    }
+  };
+  Object.freeze(bridge);
+  Object.defineProperty(window, '__BRISKLANE__', { value: bridge, enumerable: false, configurable: false, writable: false });
+
+  // Links opened in a new window go to the system's default handler.
+  function installShellInterceptor() {
+    doc.body.addEventListener('click', function (e) {
+      var target = e.target;
+      while (target && target.tagName !== 'A') target = target.parentElement;
+      if (!target || target.target !== '_blank') return;
+      var href = target.href;
+      if (!/^(https?:\/\/|mailto:|tel:)/.test(href)) return;
+      e.preventDefault();
+      invoke('plugin:shell|open', { path: href }).catch(function (err) { console.error(err); });
+    });
+  }
+  if (doc.body) installShellInterceptor();
+  else doc.addEventListener('DOMContentLoaded', installShellInterceptor);
+
+  window.addEventListener('click', function (e) {
+    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
+    var path = e.composedPath ? e.composedPath() : [];
+    var link = null;
+    for (var i = 0; i < path.length; i++) {
+      if (path[i] && path[i].nodeName && path[i].nodeName.toUpperCase() === 'A') { link = path[i]; break; }
+    }
+    if (!link || !link.href) return;
+    if (!(link.target === '_blank' || e.ctrlKey || e.shiftKey)) return;
+    var url;
+    try { url = new URL(link.href); } catch (err) { return; }
+    if (['http:', 'https:', 'mailto:', 'tel:'].indexOf(url.protocol) < 0) return;
+    e.preventDefault();
+    invoke('plugin:opener|open_url', { url: url.toString() }).catch(function (err) { console.error(err); });
+  });
+
+  // The page's notification API, served by the desktop's notification service.
+  var permission = 'default';
+  function normalise(answer) {
+    return answer === 'prompt' || answer === 'prompt-with-rationale' ? 'default' : answer;
+  }
+  invoke('plugin:notification|is_permission_granted', {}).then(function (granted) {
+    permission = granted === true ? 'granted' : granted === false ? 'denied' : 'default';
+  }, function () {});
+  function HostNotification(title, options) {
+    if (!(this instanceof HostNotification)) throw new TypeError("Failed to construct 'Notification'");
+    var opts = Object.assign({}, options || {}, { title: String(title) });
+    this.title = opts.title;
+    this.body = opts.body || '';
+    this.icon = opts.icon || '';
+    this.tag = opts.tag || '';
+    this.data = opts.data === undefined ? null : opts.data;
+    this.onclick = null; this.onshow = null; this.onerror = null; this.onclose = null;
+    invoke('plugin:notification|notify', { options: opts }).catch(function (err) { console.error(err); });
+  }
+  HostNotification.prototype.close = function () {};
+  HostNotification.prototype.addEventListener = function () {};
+  HostNotification.prototype.removeEventListener = function () {};
+  Object.defineProperty(HostNotification, 'permission', { get: function () { return permission; }, enumerable: true });
+  HostNotification.requestPermission = function (callback) {
+    return invoke('plugin:notification|request_permission', {}).then(function (answer) {
+      permission = normalise(answer);
+      if (typeof callback === 'function') callback(permission);
+      return permission;
+    });
+  };
+  Object.defineProperty(window, 'Notification', { value: HostNotification, writable: true, configurable: true });
+})();
+)JS";
+
+constexpr const char* kRelayScript = R"JS((function () {
+  'use strict';
+  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.brisklane;
+  if (!handler) return;
+  document.addEventListener('brisklane:invoke', function (e) {
+    if (typeof e.detail === 'string') handler.postMessage(e.detail);
+  });
+})();
+)JS";
+
+}  // namespace
+
+std::string page_script(const std::string& window_label) {
+  std::string script = kPageScript;
+  static const std::string marker = "__LABEL__";
+  script.replace(script.find(marker), marker.size(), nlohmann::json(window_label).dump());
+  return script;
+}
+
+std::string relay_script() { return kRelayScript; }
+
+std::string settle_script(long long id, bool ok, const std::string& payload_json) {
+  return "window.__BRISKLANE__ && window.__BRISKLANE__.__settle(" + std::to_string(id) + ", " +
+         (ok ? "true" : "false") + ", " + payload_json + ");";
+}
+
+std::string emit_script(const std::string& event, const std::string& payload_json) {
+  return "window.__BRISKLANE__ && window.__BRISKLANE__.__emit(" + nlohmann::json(event).dump() + ", " +
+         payload_json + ");";
+}
+
+}  // namespace app

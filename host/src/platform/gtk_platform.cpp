@@ -1,0 +1,260 @@
+// GTK 3 + WebKitGTK 4.1 back-end of the platform layer: windows, webviews, the host's URI
+// scheme serving the asset table, and the page bridge transport.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "bridge_script.hpp"
+#include "platform/platform.hpp"
+#include "url.hpp"
+
+namespace app::platform {
+namespace {
+
+struct HostWindow {
+  std::string label;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  // Bumped on every committed navigation so that a late answer never reaches a newer page.
+  unsigned long long generation = 0;
+};
+
+const Context* g_context = nullptr;
+const Dispatcher* g_dispatcher = nullptr;
+std::map<std::string, std::unique_ptr<HostWindow>> g_windows;
+bool g_trace = false;
+
+HostWindow* find_window(const std::string& label) {
+  auto it = g_windows.find(label);
+  return it == g_windows.end() ? nullptr : it->second.get();
+}
+
+std::string to_js(const nlohmann::json& value) {
+  return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+void evaluate(WebKitWebView* view, const std::string& script) {
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
+
+std::string percent_decode(const std::string& s) {
+  char* decoded = g_uri_unescape_string(s.c_str(), nullptr);
+  if (!decoded) return {};
+  std::string out = decoded;
+  g_free(decoded);
+  return out;
+}
+
+void finish_not_found(WebKitURISchemeRequest* request, const std::string& path) {
+  static const char body[] = "Not found";
+  GInputStream* stream = g_memory_input_stream_new_from_data(body, sizeof body - 1, nullptr);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, sizeof body - 1);
+  webkit_uri_scheme_response_set_status(response, 404, "Not Found");
+  webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  std::fprintf(stderr, "[assets] %s: not found\n", path.c_str());
+}
+
+void serve_asset(WebKitURISchemeRequest* request, gpointer) {
+  auto url = parse_url(webkit_uri_scheme_request_get_uri(request));
+  std::string path = url ? percent_decode(url->path) : std::string();
+  if (!url || url->host != "localhost" || !g_context || !g_context->assets) {
+    finish_not_found(request, path);
+    return;
+  }
+  std::optional<assets::Asset> asset;
+  try {
+    asset = g_context->assets->resolve(path, [](const std::string& line) {
+      std::fprintf(stderr, "[assets] %s\n", line.c_str());
+    });
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "[assets] %s\n", e.what());
+  }
+  if (!asset) {
+    finish_not_found(request, path);
+    return;
+  }
+  auto* bytes = new std::vector<uint8_t>(std::move(asset->bytes));
+  GBytes* gbytes = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
+                                              [](gpointer p) { delete static_cast<std::vector<uint8_t>*>(p); },
+                                              bytes);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(gbytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(gbytes)));
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, asset->content_type.c_str());
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(gbytes);
+}
+
+void answer(const std::string& label, unsigned long long generation, long long id, const std::string& command,
+            bool ok, const nlohmann::json& payload) {
+  std::string text = to_js(payload);
+  run_on_main([label, generation, id, command, ok, text] {
+    if (g_trace) std::printf("[bridge] %s %s %s %s\n", label.c_str(), command.c_str(), ok ? "ok" : "error", text.c_str());
+    std::fflush(stdout);
+    HostWindow* w = find_window(label);
+    if (!w || w->generation != generation) return;
+    evaluate(w->view, settle_script(id, ok, text));
+  });
+}
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* w = static_cast<HostWindow*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  auto message = nlohmann::json::parse(text, nullptr, false);
+  g_free(text);
+  if (!message.is_object() || !message.contains("id") || !message["id"].is_number_integer()) return;
+  long long id = message["id"].get<long long>();
+  std::string command = message.value("cmd", "");
+  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  const char* uri = webkit_web_view_get_uri(w->view);
+  CallContext caller{w->label, uri ? uri : ""};
+  std::string label = w->label;
+  unsigned long long generation = w->generation;
+  auto reply = [label, generation, id, command](bool ok, const nlohmann::json& payload) {
+    answer(label, generation, id, command, ok, payload);
+  };
+  if (!g_dispatcher) {
+    reply(false, "the host is not ready");
+    return;
+  }
+  g_dispatcher->dispatch(command, args, caller, reply);
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) ++static_cast<HostWindow*>(data)->generation;
+}
+
+void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
+  if (!g_trace) return;
+  const char* title = webkit_web_view_get_title(view);
+  std::printf("[page-title] %s %s\n", static_cast<HostWindow*>(data)->label.c_str(), title ? title : "");
+  std::fflush(stdout);
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  std::string label = static_cast<HostWindow*>(data)->label;
+  g_windows.erase(label);
+  if (g_windows.empty()) gtk_main_quit();
+}
+
+bool loadable(const std::string& address) {
+  auto url = parse_url(address);
+  return url && (url->scheme == "http" || url->scheme == "https" || url->scheme == kAppScheme);
+}
+
+}  // namespace
+
+bool init(int* argc, char*** argv) {
+  g_trace = std::getenv("BRISKLANE_TRACE_BRIDGE") != nullptr;
+  if (!gtk_init_check(argc, argv)) return false;
+  WebKitWebContext* web = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(web, kAppScheme, serve_asset, nullptr, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kAppScheme);
+  return true;
+}
+
+void set_dispatcher(const Context& context, const Dispatcher& dispatcher) {
+  g_context = &context;
+  g_dispatcher = &dispatcher;
+}
+
+void create_window(const WindowOptions& options) {
+  if (options.label.empty()) throw std::runtime_error("a window label is required");
+  for (char c : options.label)
+    if (!g_ascii_isalnum(c) && c != '-' && c != '_' && c != '/' && c != ':')
+      throw std::runtime_error("window labels may only hold letters, digits, '-', '_', '/' and ':'");
+  if (find_window(options.label))
+    throw std::runtime_error("a window with the label `" + options.label + "` already exists");
+  if (!loadable(options.url)) throw std::runtime_error("the window address must be an http, https or " +
+                                                       std::string(kAppScheme) + " address");
+
+  auto w = std::make_unique<HostWindow>();
+  w->label = options.label;
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  std::string page = page_script(options.label);
+  std::string relay = relay_script();
+  WebKitUserScript* page_user_script =
+      webkit_user_script_new(page.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* relay_user_script = webkit_user_script_new_for_world(
+      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      kBridgeWorld, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, page_user_script);
+  webkit_user_content_manager_add_script(content, relay_user_script);
+  webkit_user_script_unref(page_user_script);
+  webkit_user_script_unref(relay_user_script);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kMessageHandler, kBridgeWorld);
+  g_signal_connect(content, "script-message-received::brisklane", G_CALLBACK(on_script_message), w.get());
+
+  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  g_object_unref(content);
+  g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w.get());
+  g_signal_connect(w->view, "notify::title", G_CALLBACK(on_title_changed), w.get());
+
+  w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(w->window), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(w->window), static_cast<int>(options.width),
+                              static_cast<int>(options.height));
+  gtk_container_add(GTK_CONTAINER(w->window), GTK_WIDGET(w->view));
+  g_signal_connect(w->window, "destroy", G_CALLBACK(on_destroy), w.get());
+  webkit_web_view_load_uri(w->view, options.url.c_str());
+  HostWindow* raw = w.get();
+  g_windows[options.label] = std::move(w);
+  if (options.visible) {
+    gtk_widget_show_all(raw->window);
+    if (options.focus) gtk_window_present(GTK_WINDOW(raw->window));
+  } else {
+    gtk_widget_show(GTK_WIDGET(raw->view));
+  }
+}
+
+std::vector<std::string> window_labels() {
+  std::vector<std::string> labels;
+  for (const auto& [label, w] : g_windows) labels.push_back(label);
+  return labels;
+}
+
+bool has_window(const std::string& label) { return find_window(label) != nullptr; }
+
+void emit(const std::string& label, const std::string& event, const nlohmann::json& payload) {
+  std::string script = emit_script(event, to_js(payload));
+  run_on_main([label, script] {
+    for (const auto& [l, w] : g_windows)
+      if (label.empty() || l == label) evaluate(w->view, script);
+  });
+}
+
+void run_on_main(std::function<void()> job) {
+  auto* heap = new std::function<void()>(std::move(job));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer p) -> gboolean {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+void run() { gtk_main(); }
+
+std::string framework_version() {
+  return "WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
+         std::to_string(webkit_get_minor_version()) + "." + std::to_string(webkit_get_micro_version());
+}
+
+}  // namespace app::platform
