@@ -1,18 +1,10 @@
 import type { ApolloClient } from '@apollo/client';
-import type { GraphQLWsLink } from '@apollo/client/link/subscriptions';
 import { createApolloClient } from '@/utils/apollo/client';
-import { isLightweightRoute } from './route-analysis';
+import { isLightweightRoute } from '@/utils/startup/routes';
+import { preloadRouteChunk, type RouteChunkLoaders } from './route-chunk';
 
 export { preloadRouteChunk, routeChunkFor, type RouteChunkLoaders } from './route-chunk';
-export { isLightweightRoute } from './route-analysis';
 export { createApolloClient } from '@/utils/apollo/client';
-
-export interface InitializedData {
-  client: ApolloClient;
-  wsLink: GraphQLWsLink;
-  /** Whether the critical data was requested; undefined on routes that need none. */
-  prefetched?: boolean;
-}
 
 /** Loaded only where the dashboard is shown, so sign-in and public pages stay light. */
 export async function prefetchInitialData(client: ApolloClient): Promise<boolean> {
@@ -20,12 +12,25 @@ export async function prefetchInitialData(client: ApolloClient): Promise<boolean
   return prefetch(client);
 }
 
+export interface InitializeDataOptions {
+  /** The dashboard screens' loaders; when given, the current screen's code loads alongside the data. */
+  routeChunks?: RouteChunkLoaders;
+}
+
 /**
- * The GraphQL client for `ApolloProvider`. On routes that show the dashboard it also
- * waits for the first prefetch stage, so the first paint already has the user's data.
+ * The GraphQL client for `ApolloProvider`. Outside the lightweight routes it also waits
+ * for the prefetch's first stage, so the dashboard's first paint already has the
+ * user's data; a failed prefetch still yields the client (screens fetch on their own).
  */
-export async function initializeData(pathname: string = window.location.pathname): Promise<InitializedData> {
-  const { client, wsLink } = await createApolloClient();
-  if (isLightweightRoute(pathname)) return { client, wsLink };
-  return { client, wsLink, prefetched: await prefetchInitialData(client) };
+export async function initializeData(
+  pathname: string = window.location.pathname,
+  options: InitializeDataOptions = {},
+): Promise<ApolloClient> {
+  const { client } = await createApolloClient();
+  if (isLightweightRoute(pathname)) return client;
+  await Promise.all([
+    prefetchInitialData(client),
+    options.routeChunks ? preloadRouteChunk(options.routeChunks, pathname) : undefined,
+  ]);
+  return client;
 }

@@ -30,12 +30,3 @@ export function effectiveGrouping(route: RouteInfo, storage: Pick<Storage, 'getI
     return 'section';
   }
 }
-
-const LIGHTWEIGHT_PREFIXES = ['/signup', '/mobile', '/meetingroom', '/share', '/doceditor'];
-
-/** Routes that show no dashboard and so need no data before their first paint. */
-export function isLightweightRoute(pathname: string): boolean {
-  return (
-    pathname === '/signin' || pathname === '/redirect' || LIGHTWEIGHT_PREFIXES.some((p) => pathname.startsWith(p))
-  );
-}
