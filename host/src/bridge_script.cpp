@@ -17,12 +17,26 @@ constexpr const char* kPageScript = R"JS((function () {
   var dispatch = EventTarget.prototype.dispatchEvent;
   var CustomEv = CustomEvent;
 
+  // Both scripts start at document start in no fixed order, so calls wait for the relay's
+  // "ready" (sent when it starts, and again in answer to our "hello").
+  var relayReady = false;
+  var queued = [];
+  function send(message) {
+    dispatch.call(doc, new CustomEv('brisklane:invoke', { detail: message }));
+  }
+  doc.addEventListener('brisklane:ready', function () {
+    if (relayReady) return;
+    relayReady = true;
+    queued.splice(0).forEach(send);
+  });
+  dispatch.call(doc, new CustomEv('brisklane:hello'));
+
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
       var id = nextId++;
       pending.set(id, { resolve: resolve, reject: reject });
       var message = JSON.stringify({ id: id, cmd: String(cmd), args: args === undefined ? {} : args });
-      dispatch.call(doc, new CustomEv('brisklane:invoke', { detail: message }));
+      if (relayReady) send(message); else queued.push(message);
     });
   }
 
@@ -126,6 +140,9 @@ constexpr const char* kRelayScript = R"JS((function () {
   document.addEventListener('brisklane:invoke', function (e) {
     if (typeof e.detail === 'string') handler.postMessage(e.detail);
   });
+  function ready() { document.dispatchEvent(new CustomEvent('brisklane:ready')); }
+  document.addEventListener('brisklane:hello', ready);
+  ready();
 })();
 )JS";
 
