@@ -1,7 +1,7 @@
 import { create } from 'zustand';
+import type { Message } from '@/js/types';
 
-/** A message as the chat screens hold it before and after it exists on the service. */
-export type ChatStoreMessage = { id: string } & Record<string, unknown>;
+export type ChatStoreMessage = Message;
 
 type Updater<T> = T | ((previous: T) => T);
 

@@ -1,17 +1,15 @@
 import { create } from 'zustand';
+import type { Project, StateType, Task, Team } from '@/js/types';
 import { countSubtasksByParent, sumSubtaskCounts, type SubtaskCounts, type TaskWithParent } from './subtask-counts';
 
-type BoardRecord = { id: string } & Record<string, unknown>;
-type BoardTask = BoardRecord & TaskWithParent;
-
 export interface TaskBoardFields {
-  spacesMap: Record<string, BoardRecord>;
-  team: BoardRecord | null;
-  projectStates: BoardRecord[];
-  sectionStates: BoardRecord[];
+  spacesMap: Record<string, Project>;
+  team: Team | null;
+  projectStates: StateType[];
+  sectionStates: StateType[];
   projectId: string | null;
   /** Changed in place by the columns and read at drop time; never a reason to redraw. */
-  columnTasks: Record<string, BoardTask[]>;
+  columnTasks: Record<string, Task[]>;
   subtaskCounts: SubtaskCounts;
   setModal: ((...args: never[]) => unknown) | null;
   updateTask: ((...args: never[]) => unknown) | null;
