@@ -32,6 +32,24 @@ describe('loadWithRetry', () => {
     expect(warn).toHaveBeenLastCalledWith('Chunk loading failed after retries. Reloading page to fetch latest version...');
   });
 
+  it('after a recent reload for the same failure, hands the error to the error boundary instead of looping', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const storage = new Map<string, string>();
+    const store = { getItem: (k: string) => storage.get(k) ?? null, setItem: (k: string, v: string) => void storage.set(k, v) };
+    const load = vi.fn().mockRejectedValue(chunkError());
+    const first = { ...fakeEnv(), storage: store, now: () => 50_000 };
+    void loadWithRetry(load, 1, first);
+    await vi.waitFor(() => expect(first.reload).toHaveBeenCalledTimes(1));
+
+    const afterReload = { ...fakeEnv(), storage: store, now: () => 53_000 };
+    await expect(loadWithRetry(load, 1, afterReload)).rejects.toThrow('Failed to fetch dynamically imported module');
+    expect(afterReload.reload).not.toHaveBeenCalled();
+
+    const muchLater = { ...fakeEnv(), storage: store, now: () => 120_000 };
+    void loadWithRetry(load, 1, muchLater);
+    await vi.waitFor(() => expect(muchLater.reload).toHaveBeenCalledTimes(1));
+  });
+
   it('passes other errors on without retrying', async () => {
     const env = fakeEnv();
     const load = vi.fn().mockRejectedValue(new SyntaxError('Unexpected token'));
