@@ -1,0 +1,12 @@
+export { useSpaceData } from './use-space-data';
+export type { UseSpaceDataOptions } from './use-space-data';
+export { useSpaceCreate } from './use-space-create';
+export type { NewSpace } from './use-space-create';
+export { useSpaceUpdate } from './use-space-update';
+export type { SpaceChange } from './use-space-update';
+export { useSpaceDelete } from './use-space-delete';
+export { useSpacePosition } from './use-space-position';
+export { sortProjects, compareProjects } from './sort-projects';
+export { calculateSpacePosition } from './space-position';
+export { memberSpaces, resolveProjectIn, pathAfterLeaving } from './space-list';
+export { generateCuid } from './generate-cuid';

@@ -1,0 +1,2 @@
+// Shared entry for the team hooks that most screens reach for.
+export { useTeam, useTeamCurrent } from './teams';

@@ -1,0 +1,5 @@
+export { useUsers } from './use-users';
+export type { UseUsersOptions } from './use-users';
+export { buildUsersMap, resolveUserIn, resolveUsersIn } from './resolve-user';
+export type { UsersMap } from './resolve-user';
+export { useCurrentUser } from './use-current-user';
