@@ -1,6 +1,9 @@
 import { useEffect } from 'react';
 import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router-dom';
+import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
+import { ApolloProvider } from '@apollo/client/react';
+import { Observable } from 'rxjs';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initializeI18n } from '@/locales/i18n';
 import { App } from './App';
@@ -24,16 +27,21 @@ function setUser(signedIn: boolean) {
     : 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
 }
 
+// The sign-in screens talk to the service; here it never answers.
+const silentClient = () => new ApolloClient({ cache: new InMemoryCache(), link: new ApolloLink(() => new Observable(() => {})) });
+
 async function open(path: string, { signedIn, phone }: { signedIn: boolean; phone: boolean }) {
   setUser(signedIn);
   vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(phone ? IPHONE : DESKTOP);
   const onReady = vi.fn();
   await act(async () => {
     render(
-      <MemoryRouter initialEntries={[path]}>
-        <App onReady={onReady} />
-        <LocationProbe />
-      </MemoryRouter>,
+      <ApolloProvider client={silentClient()}>
+        <MemoryRouter initialEntries={[path]}>
+          <App onReady={onReady} />
+          <LocationProbe />
+        </MemoryRouter>
+      </ApolloProvider>,
     );
   });
   return onReady;
@@ -68,7 +76,8 @@ describe('App routes and guards', () => {
     ['/signup/invite/p1/u1', true, false, '/signup/invite/p1/u1', 'signup-invite'],
     ['/signup/user/', false, false, '/signup/user/', 'signup-user'],
     ['/signup/user/p/p1', false, false, '/signup/user/p/p1', 'signup-user'],
-    ['/mobile/login', true, false, '/mobile/login', 'redirect'],
+    // The hand-over page sends desktops straight on to /.
+    ['/mobile/login', true, false, '/overview', 'overview'],
     ['/meetingroom/m1', false, false, '/meetingroom/m1', 'meetingroom'],
     ['/share/doc/d1', false, false, '/share/doc/d1', 'share-doc'],
     ['/share/media/f1', false, false, '/share/media/f1', 'share-media'],

@@ -3,8 +3,8 @@ import { validateEmail } from '@/js/utils/validateEmail';
 /** Which form field a message belongs under. */
 export type AuthField = 'email' | 'password' | 'fullname' | 'confirm';
 
-/** Each field holds false or the message shown under it. */
-export type AuthErrors = Record<AuthField, string | false>;
+/** Each field holds false, the message shown under it, or true: flagged without a message of its own. */
+export type AuthErrors = Record<AuthField, string | boolean>;
 
 export const NO_AUTH_ERRORS: AuthErrors = { email: false, password: false, fullname: false, confirm: false };
 

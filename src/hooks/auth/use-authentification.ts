@@ -78,7 +78,7 @@ export function useAuthentification() {
   const updated = params.user;
 
   const setFieldError = useCallback(
-    (field: keyof AuthErrors, message: string | false) => setError((previous) => ({ ...previous, [field]: message })),
+    (field: keyof AuthErrors, message: string | boolean) => setError((previous) => ({ ...previous, [field]: message })),
     [],
   );
 
