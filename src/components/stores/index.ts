@@ -7,3 +7,4 @@ export type { ChecklistModalType } from './useChecklistStore';
 export { useOnboardingStore } from './useOnboardingStore';
 export { useCollapsedColumnsStore, PERSONAL_SPACE_KEY } from './useCollapsedColumnsStore';
 export { useTaskBoardStore } from './useTaskBoardStore';
+export { sidePanelContent, widthFromDrag, type SidePanelContent } from './side-panel';

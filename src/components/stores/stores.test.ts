@@ -21,8 +21,8 @@ describe('side panel width', () => {
   });
 
   it('clamps a drag and stores the clamped width', async () => {
-    const { useDashboardStore } = await freshStores();
-    useDashboardStore.getState().setSlidebarWidth(120);
+    const { useDashboardStore, widthFromDrag } = await freshStores();
+    useDashboardStore.getState().setSlidebarWidth(widthFromDrag(1600, 1480));
     expect(useDashboardStore.getState().slidebarWidth).toBe(350);
     expect(localStorage.getItem('slidebar-width')).toBe('350');
     useDashboardStore.getState().setSlidebarWidth(480);
@@ -42,6 +42,14 @@ describe('side panel content', () => {
     dashboard.setSlidebar('calendar');
     expect(useDashboardStore.getState()).toMatchObject({ chatId: null, slidebar: 'calendar' });
     expect(useChatStore.getState().activeThread).toBeNull();
+  });
+
+  it('shows the panel only outside the full chats screen', async () => {
+    const { sidePanelContent } = await freshStores();
+    expect(sidePanelContent({ slidebar: null, chatId: 'c1' }, '/overview')).toBe('chat');
+    expect(sidePanelContent({ slidebar: 'calendar', chatId: null }, '/overview')).toBe('calendar');
+    expect(sidePanelContent({ slidebar: null, chatId: 'c1' }, '/chats/c1')).toBeNull();
+    expect(sidePanelContent({ slidebar: null, chatId: null }, '/overview')).toBeNull();
   });
 
   it('opens and closes dialogs and the gallery', async () => {
