@@ -25,7 +25,7 @@ const entryKey = entries.find(([, chunk]) => chunk.isEntry)?.[0];
 // The screen /signin renders: the route table's sign-in chunk, wherever it lives.
 const signInKey =
   process.env.SIGNIN_CHUNK ??
-  entries.find(([key, chunk]) => chunk.isDynamicEntry && /(^|\/)SignIn(\/index)?\.tsx$/.test(key))?.[0];
+  entries.find(([key, chunk]) => chunk.isDynamicEntry && /(^|\/)sign-?in(\/index)?\.tsx$/i.test(key))?.[0];
 if (!entryKey || !signInKey) {
   console.error(`Could not find the entry (${entryKey}) or the sign-in chunk (${signInKey}) in the manifest.`);
   process.exit(1);

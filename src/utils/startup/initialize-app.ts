@@ -1,6 +1,6 @@
 import type { ApolloClient } from '@apollo/client';
 import { loadDashboardScreen } from '@/components/AppScreens/loaders';
-import { initializeData } from './initialize-data';
+import { initializeData } from '@/utils/startup/apollo';
 import { isLightweightRoute } from './routes';
 
 export interface StartResult {
@@ -14,7 +14,10 @@ export interface StartSteps {
   loadDashboard(): Promise<unknown>;
 }
 
-const defaultSteps: StartSteps = { initializeData, loadDashboard: loadDashboardScreen };
+const defaultSteps: StartSteps = {
+  initializeData: (pathname) => initializeData(pathname),
+  loadDashboard: loadDashboardScreen,
+};
 
 /**
  * Everything that must be ready before the first screen renders. Dashboard routes also
