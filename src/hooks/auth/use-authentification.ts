@@ -51,6 +51,12 @@ function firstServiceMessage(error: unknown): string | undefined {
   return CombinedGraphQLErrors.is(error) ? error.errors[0]?.message : undefined;
 }
 
+/**
+ * With all errors returned, a transport failure arrives as a result too; it is not the
+ * service's verdict on the input, so it is reported as unexpected rather than mapped.
+ */
+const isServiceRefusal = (error: unknown) => CombinedGraphQLErrors.is(error);
+
 const compactEmail = (email: string) => email.replace(/\s+/g, '');
 
 function teamHostUrl(teamUrl: string | null | undefined, search: string): string {
@@ -126,7 +132,8 @@ export function useAuthentification() {
           errorPolicy: 'all',
         });
         if (result.error) {
-          const message = firstServiceMessage(result.error) ?? result.error.message;
+          if (!isServiceRefusal(result.error)) throw result.error;
+          const message = firstServiceMessage(result.error) ?? '';
           const field = loginErrorField(message);
           setFieldError(field, t(field === 'email' ? 'auth.errors.invalidEmail' : 'auth.errors.invalidPassword'));
           setLoading(false);
@@ -204,6 +211,7 @@ export function useAuthentification() {
           fetchPolicy: 'no-cache',
         });
         if (result.error) {
+          if (!isServiceRefusal(result.error)) throw result.error;
           setFieldError('confirm', firstServiceMessage(result.error) ?? t('auth.errors.creatingAccount'));
           return false;
         }
@@ -288,6 +296,7 @@ export function useAuthentification() {
           fetchPolicy: 'no-cache',
         });
         if (result.error) {
+          if (!isServiceRefusal(result.error)) throw result.error;
           setFieldError('confirm', firstServiceMessage(result.error) ?? t('auth.errors.updatePassword'));
           return { success: false };
         }
