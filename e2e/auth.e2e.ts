@@ -1,0 +1,187 @@
+import { readdir, readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+
+// Signing up, verifying, signing in and resetting a password as a new user would, against
+// the real service; mail is read from the service's outbox folder.
+
+let server: RunningServer;
+let chrome: RunningBrowser;
+
+const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
+const PASSWORD = 'correct-horse-9';
+
+beforeAll(async () => {
+  server = await startServer();
+  chrome = await launchBrowser();
+});
+
+afterAll(async () => {
+  await chrome?.close();
+  await server?.stop();
+});
+
+let counter = 0;
+const freshAddress = () => `user${Date.now()}-${++counter}@example.com`;
+
+const pathOf = (page: Page) => {
+  const url = new URL(page.url());
+  return url.pathname;
+};
+
+async function waitForPath(page: Page, pathname: string) {
+  await page.waitForURL((url) => url.pathname === pathname, { timeout: 20_000 });
+}
+
+async function graphql(query: string, variables: Record<string, unknown>) {
+  const response = await fetch(`${server.url}/graphql`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ query, variables }),
+  });
+  return (await response.json()) as { data?: Record<string, unknown>; errors?: Array<{ message: string }> };
+}
+
+/** An account made through the service directly, for tests that start signed out. */
+async function registeredAccount(): Promise<string> {
+  const email = freshAddress();
+  const result = await graphql(
+    'mutation ($email: String, $password: String) { setUserBasic(firstname: "Ann", lastname: " ", email: $email, password: $password) { token } }',
+    { email, password: PASSWORD },
+  );
+  expect(result.errors).toBeUndefined();
+  return email;
+}
+
+/** The newest link to `path` mailed to `email`, as a path with its query. */
+async function mailedLink(email: string, path: string): Promise<string> {
+  const outbox = join(server.dataDir, 'outbox');
+  const pattern = new RegExp(`https?://[^\\s]+${path.replace(/\//g, '\\/')}\\?[^\\s]+`);
+  const deadline = Date.now() + 10_000;
+  while (Date.now() < deadline) {
+    const files = (await readdir(outbox).catch(() => [] as string[])).sort().reverse();
+    for (const file of files) {
+      const text = await readFile(join(outbox, file), 'utf8');
+      const match = text.includes(email) ? pattern.exec(text) : null;
+      if (match) {
+        const url = new URL(match[0]);
+        return url.pathname + url.search;
+      }
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`No mail to ${email} with a ${path} link in ${outbox}`);
+}
+
+async function signIn(page: Page, email: string, password: string) {
+  await page.goto(`${server.url}/signin`);
+  await page.getByPlaceholder('Enter your email').fill(email);
+  await page.getByPlaceholder('Enter your password').fill(password);
+  await page.getByRole('button', { name: 'Sign In' }).click();
+}
+
+// The field's own message (the transport may also toast the service's text).
+const fieldMessage = (page: Page, field: string, text: string) => page.locator(`#${field}-error`, { hasText: text });
+
+const signedIn = async (page: Page) =>
+  (await page.context().cookies()).some((cookie) => cookie.name === 'user' && cookie.value !== '');
+
+describe('sign-up and sign-in against the service', () => {
+  it('signs up, follows the mailed verification link and lands signed in on /overview; the link then counts as used', async () => {
+    const email = freshAddress();
+    const page = await chrome.newPage();
+    await page.goto(`${server.url}/signup/user`);
+    await page.getByPlaceholder('Enter your email').fill(email);
+    await page.getByPlaceholder('Enter your full name').fill('ada lovelace');
+    expect(await page.getByPlaceholder('Enter your full name').inputValue()).toBe('Ada Lovelace');
+    await page.getByPlaceholder('Enter your password').fill(PASSWORD);
+    await page.getByRole('button', { name: 'Register New Account' }).click();
+    // Registration signs the new user in; on a desktop the workspace follows.
+    await waitForPath(page, '/overview');
+
+    const link = await mailedLink(email, '/signup/verify');
+    const verifier = await chrome.newPage();
+    await verifier.goto(`${server.url}${link}`);
+    await waitForPath(verifier, '/overview');
+    expect(await signedIn(verifier)).toBe(true);
+
+    const again = await chrome.newPage();
+    await again.goto(`${server.url}${link}`);
+    await again.getByText('Your account was already verified! Go to Login.').waitFor();
+  });
+
+  it('signs out and signs in again', async () => {
+    const email = await registeredAccount();
+    const page = await chrome.newPage();
+    await signIn(page, email, PASSWORD);
+    await waitForPath(page, '/overview');
+    expect(await signedIn(page)).toBe(true);
+
+    await page.evaluate(() =>
+      fetch('/graphql', {
+        method: 'POST',
+        credentials: 'include',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ query: 'mutation Logout { logout }' }),
+      }),
+    );
+    expect(await signedIn(page)).toBe(false);
+    await page.goto(`${server.url}/`);
+    await waitForPath(page, '/signin');
+
+    await signIn(page, email, PASSWORD);
+    await waitForPath(page, '/overview');
+    expect(await signedIn(page)).toBe(true);
+  });
+
+  it('marks the password for a wrong password and the address for an unknown one', async () => {
+    const email = await registeredAccount();
+    const page = await chrome.newPage();
+    await signIn(page, email, 'not-the-password');
+    await fieldMessage(page, 'password', 'Invalid password').waitFor();
+    expect(await page.getByPlaceholder('Enter your password').getAttribute('aria-invalid')).toBe('true');
+
+    await signIn(page, freshAddress(), PASSWORD);
+    await fieldMessage(page, 'email', 'Invalid email').waitFor();
+    expect(await page.getByPlaceholder('Enter your email').getAttribute('aria-invalid')).toBe('true');
+    expect(pathOf(page)).toBe('/signin');
+    expect(await signedIn(page)).toBe(false);
+  });
+
+  it('resets a forgotten password through the mailed link and signs in with the new one', async () => {
+    const email = await registeredAccount();
+    const page = await chrome.newPage();
+    await page.goto(`${server.url}/signin`);
+    await page.getByText('Forgot password?').click();
+    await page.getByPlaceholder('Enter your email').fill(email);
+    await page.keyboard.press('Enter');
+    await page.getByText('Check Your Email', { exact: true }).waitFor();
+
+    const link = await mailedLink(email, '/signup/recover');
+    await page.goto(`${server.url}${link}`);
+    await page.getByPlaceholder('Create a new password').fill('brand-new-pass-2');
+    await page.getByPlaceholder('Confirm the new password').fill('brand-new-pass-2');
+    await page.getByRole('button', { name: 'Update Password' }).click();
+    await waitForPath(page, '/overview');
+    expect(await signedIn(page)).toBe(true);
+
+    const other = await chrome.newPage();
+    await signIn(other, email, PASSWORD);
+    await fieldMessage(other, 'password', 'Invalid password').waitFor();
+    await signIn(other, email, 'brand-new-pass-2');
+    await waitForPath(other, '/overview');
+  });
+
+  it('sends a phone to /redirect with token and e-mail after signing in', async () => {
+    const email = await registeredAccount();
+    const page = await chrome.newPage({ userAgent: IPHONE });
+    await signIn(page, email, PASSWORD);
+    await waitForPath(page, '/redirect');
+    const query = new URL(page.url()).searchParams;
+    expect(query.get('email')).toBe(email);
+    expect(query.get('token')).toBeTruthy();
+    await page.getByRole('heading', { name: 'Open Brisklane' }).waitFor();
+  });
+});
