@@ -46,7 +46,7 @@ describe('resolveProjectIn', () => {
     ['a known id gives the cached space', { id: 's1' }, 'Cached'],
     ['an unknown id gives the record itself', { id: 'zz', name: 'Given' }, 'Given'],
   ])('%s', (_, record, name) => {
-    expect(resolveProjectIn(spaces, record)?.name).toBe(name);
+    expect((resolveProjectIn(spaces, record) as Project | undefined)?.name).toBe(name);
   });
   it('gives nothing without an id', () => {
     expect(resolveProjectIn(spaces, { id: null })).toBeUndefined();

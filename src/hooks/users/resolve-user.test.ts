@@ -10,7 +10,7 @@ describe('resolveUser', () => {
     ['no id gives nothing', { firstname: 'Nobody' }, undefined],
     ['nothing gives nothing', null, undefined],
   ])('%s', (_, record, expected) => {
-    expect(resolveUserIn(usersMap, record)).toEqual(expected);
+    expect(resolveUserIn(usersMap, record as { id?: string | null } | null)).toEqual(expected);
   });
 
   it('resolves a list, dropping entries without an id', () => {

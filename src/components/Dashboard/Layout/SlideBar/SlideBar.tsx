@@ -1,0 +1,74 @@
+import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useLocation } from 'react-router-dom';
+import { useDashboardStore } from '@/components/stores';
+import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
+import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
+import { slidebarOpen, widthFromPointer } from './slidebar-resize';
+
+export const HANDLE_WIDTH = 9;
+
+/** The right-hand panel: the agenda, or one chat in its small form. */
+export function SlideBar() {
+  const { pathname } = useLocation();
+  const slidebar = useDashboardStore((s) => s.slidebar);
+  const chatId = useDashboardStore((s) => s.chatId);
+  const storedWidth = useDashboardStore((s) => s.slidebarWidth);
+  const setSlidebarWidth = useDashboardStore((s) => s.setSlidebarWidth);
+  const ref = useRef<HTMLDivElement>(null);
+  const [resizing, setResizing] = useState(false);
+  const open = slidebarOpen(slidebar, chatId, pathname);
+
+  useEffect(() => {
+    if (!resizing) return;
+    const container = ref.current?.parentElement;
+    const onMove = (event: PointerEvent) => {
+      const right = container?.getBoundingClientRect().right ?? window.innerWidth;
+      setSlidebarWidth(widthFromPointer(right, event.clientX));
+    };
+    const onUp = () => setResizing(false);
+    const body = document.body.style;
+    const previous = { cursor: body.cursor, userSelect: body.userSelect };
+    body.cursor = 'col-resize';
+    body.userSelect = 'none';
+    window.addEventListener('pointermove', onMove);
+    window.addEventListener('pointerup', onUp);
+    return () => {
+      body.cursor = previous.cursor;
+      body.userSelect = previous.userSelect;
+      window.removeEventListener('pointermove', onMove);
+      window.removeEventListener('pointerup', onUp);
+    };
+  }, [resizing, setSlidebarWidth]);
+
+  const width = open ? clampSlidebarWidth(storedWidth) : 0;
+  return (
+    <div
+      ref={ref}
+      className="bl-slidebar"
+      data-testid="slidebar"
+      data-open={open || undefined}
+      style={{ width, transition: resizing ? 'none' : 'width 150ms' }}
+    >
+      {open && (
+        <>
+          <div
+            className="bl-slidebar-handle"
+            role="separator"
+            aria-orientation="vertical"
+            aria-valuenow={width}
+            style={{ width: HANDLE_WIDTH, left: -Math.floor(HANDLE_WIDTH / 2) }}
+            onPointerDown={(event: ReactPointerEvent) => {
+              event.preventDefault();
+              setResizing(true);
+            }}
+          />
+          {slidebar === 'calendar' ? (
+            <ScreenPlaceholder screen="agenda" titleKey="general.calendar" fallback="Calendar" />
+          ) : (
+            chatId && <ScreenPlaceholder screen="small-chat" titleKey="general.chat" fallback="Chat" detail={chatId} />
+          )}
+        </>
+      )}
+    </div>
+  );
+}
