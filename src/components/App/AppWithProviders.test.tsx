@@ -5,6 +5,11 @@ import { initializeApp, type StartResult } from '@/utils/startup/initialize-app'
 import { AppWithProviders } from './AppWithProviders';
 import { FallbackComponent } from './FallbackComponent';
 
+// Start-up is under test here, not the workspace: dashboard routes get the named stand-in.
+vi.mock('@/components/AppScreens/loaders', () => ({
+  loadDashboardScreen: () => import('@/components/AppScreens/Dashboard'),
+}));
+
 const loadingState = () => document.querySelector('[data-testid="bl-loading"]')?.getAttribute('data-state') ?? 'done';
 
 function deferred() {
