@@ -61,14 +61,16 @@ int main(int argc, char** argv) {
 
   const char* url_override = std::getenv("BRISKLANE_URL");
   auto outcome = build_on_startup_thread([&] {
-    return build_context(default_config(url_override ? url_override : ""), assets::embedded_table());
+    return build_context(default_config(url_override ? url_override : ""),
+                         assets::embedded_table());
   });
   if (outcome.status == ContextOutcome::Status::ThreadFailed) {
     std::fprintf(stderr, "%s\n", outcome.error.c_str());
     std::abort();
   }
   if (outcome.status == ContextOutcome::Status::Panicked) {
-    std::fprintf(stderr, "the generated context panicked during creation: %s\n", outcome.error.c_str());
+    std::fprintf(stderr, "the generated context panicked during creation: %s\n",
+                 outcome.error.c_str());
     return 101;
   }
   const Context& context = *outcome.context;

@@ -155,7 +155,9 @@ std::string page_script(const std::string& window_label) {
   return script;
 }
 
-std::string relay_script() { return kRelayScript; }
+std::string relay_script() {
+  return kRelayScript;
+}
 
 std::string settle_script(long long id, bool ok, const std::string& payload_json) {
   return "window.__BRISKLANE__ && window.__BRISKLANE__.__settle(" + std::to_string(id) + ", " +
@@ -163,8 +165,8 @@ std::string settle_script(long long id, bool ok, const std::string& payload_json
 }
 
 std::string emit_script(const std::string& event, const std::string& payload_json) {
-  return "window.__BRISKLANE__ && window.__BRISKLANE__.__emit(" + nlohmann::json(event).dump() + ", " +
-         payload_json + ");";
+  return "window.__BRISKLANE__ && window.__BRISKLANE__.__emit(" + nlohmann::json(event).dump() +
+         ", " + payload_json + ");";
 }
 
 }  // namespace app

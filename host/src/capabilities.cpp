@@ -16,30 +16,74 @@ void add(std::vector<std::string>& out, const std::string& service,
 
 std::vector<std::string> make_commands() {
   std::vector<std::string> c;
-  add(c, "app", {"version", "name", "framework_version", "identifier", "bundle_type",
-                 "register_listener", "remove_listener"});
+  add(c, "app",
+      {"version", "name", "framework_version", "identifier", "bundle_type", "register_listener",
+       "remove_listener"});
   add(c, "event", {"listen", "unlisten", "emit", "emit_to"});
   add(c, "image", {"new", "from_bytes", "from_path", "rgba", "size"});
-  add(c, "menu", {"new", "append", "prepend", "insert", "remove", "remove_at", "items", "get",
-                  "popup", "create_default", "set_as_app_menu", "set_as_window_menu",
-                  "set_as_windows_menu_for_nsapp", "set_as_help_menu_for_nsapp", "text",
-                  "set_text", "is_enabled", "set_enabled", "set_accelerator", "is_checked",
-                  "set_checked", "set_icon"});
-  add(c, "path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname",
-                  "basename", "is_absolute"});
+  add(c, "menu",
+      {"new",
+       "append",
+       "prepend",
+       "insert",
+       "remove",
+       "remove_at",
+       "items",
+       "get",
+       "popup",
+       "create_default",
+       "set_as_app_menu",
+       "set_as_window_menu",
+       "set_as_windows_menu_for_nsapp",
+       "set_as_help_menu_for_nsapp",
+       "text",
+       "set_text",
+       "is_enabled",
+       "set_enabled",
+       "set_accelerator",
+       "is_checked",
+       "set_checked",
+       "set_icon"});
+  add(c, "path",
+      {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename",
+       "is_absolute"});
   add(c, "resources", {"close"});
-  add(c, "tray", {"new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip",
-                  "set_title", "set_visible", "set_temp_dir_path", "set_icon_as_template",
-                  "set_show_menu_on_left_click"});
-  add(c, "webview", {"get_all_webviews", "webview_position", "webview_size",
-                     "internal_toggle_devtools", "create_webview", "create_webview_window"});
+  add(c, "tray",
+      {"new", "get_by_id", "remove_by_id", "set_icon", "set_menu", "set_tooltip", "set_title",
+       "set_visible", "set_temp_dir_path", "set_icon_as_template", "set_show_menu_on_left_click"});
+  add(c, "webview",
+      {"get_all_webviews", "webview_position", "webview_size", "internal_toggle_devtools",
+       "create_webview", "create_webview_window"});
   add(c, "window",
-      {"get_all_windows", "scale_factor", "inner_position", "outer_position", "inner_size",
-       "outer_size", "is_fullscreen", "is_minimized", "is_maximized", "is_focused", "is_decorated",
-       "is_resizable", "is_maximizable", "is_minimizable", "is_closable", "is_visible",
-       "is_enabled", "title", "current_monitor", "primary_monitor", "monitor_from_point",
-       "available_monitors", "cursor_position", "theme", "is_always_on_top",
-       "internal_toggle_maximize", "create", "set_badge_count", "set_badge_label",
+      {"get_all_windows",
+       "scale_factor",
+       "inner_position",
+       "outer_position",
+       "inner_size",
+       "outer_size",
+       "is_fullscreen",
+       "is_minimized",
+       "is_maximized",
+       "is_focused",
+       "is_decorated",
+       "is_resizable",
+       "is_maximizable",
+       "is_minimizable",
+       "is_closable",
+       "is_visible",
+       "is_enabled",
+       "title",
+       "current_monitor",
+       "primary_monitor",
+       "monitor_from_point",
+       "available_monitors",
+       "cursor_position",
+       "theme",
+       "is_always_on_top",
+       "internal_toggle_maximize",
+       "create",
+       "set_badge_count",
+       "set_badge_label",
        "set_overlay_icon"});
   add(c, "notification",
       {"is_permission_granted", "request_permission", "notify", "register_action_types",
@@ -96,9 +140,11 @@ CapabilityTable build_capabilities(const CapabilityConfig& config) {
   return table;
 }
 
-Decision authorise(const CapabilityTable& table, const std::string& command, const CallContext& caller,
-                   const nlohmann::json& args) {
-  auto refused = [&](const std::string& why) { return Decision{false, command + " not allowed: " + why}; };
+Decision authorise(const CapabilityTable& table, const std::string& command,
+                   const CallContext& caller, const nlohmann::json& args) {
+  auto refused = [&](const std::string& why) {
+    return Decision{false, command + " not allowed: " + why};
+  };
   auto it = table.grants.find(command);
   if (it == table.grants.end()) return refused("the command is not granted to any window");
   auto url = parse_url(caller.url);
@@ -113,7 +159,8 @@ Decision authorise(const CapabilityTable& table, const std::string& command, con
   if (!granted)
     return refused("the command is not granted to window `" + caller.window_label + "` at " +
                    (url ? origin_of(*url) : std::string("an unknown origin")));
-  if (auto scope_error = check_scope(command, args); !scope_error.empty()) return refused(scope_error);
+  if (auto scope_error = check_scope(command, args); !scope_error.empty())
+    return refused(scope_error);
   return {true, {}};
 }
 

@@ -36,7 +36,7 @@ const std::vector<std::string>& granted_commands();
 // Throws std::invalid_argument when a pattern does not parse.
 CapabilityTable build_capabilities(const CapabilityConfig& config);
 
-Decision authorise(const CapabilityTable& table, const std::string& command, const CallContext& caller,
-                   const nlohmann::json& args);
+Decision authorise(const CapabilityTable& table, const std::string& command,
+                   const CallContext& caller, const nlohmann::json& args);
 
 }  // namespace app

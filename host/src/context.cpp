@@ -8,7 +8,8 @@ namespace app {
 
 Context build_context(const AppConfig& config, const assets::AssetTable& assets) {
   auto version = parse_version(config.version);
-  if (!version) throw std::invalid_argument("the version \"" + config.version + "\" is not a semantic version");
+  if (!version)
+    throw std::invalid_argument("the version \"" + config.version + "\" is not a semantic version");
   Context c;
   c.config = config;
   c.capabilities = build_capabilities(config.capabilities);
@@ -44,7 +45,8 @@ ContextOutcome build_on_startup_thread(const std::function<Context()>& build) {
   ThreadJob job{&build, {}};
   pthread_attr_t attr;
   pthread_t thread;
-  bool started = pthread_attr_init(&attr) == 0 && pthread_attr_setstacksize(&attr, kContextStackSize) == 0 &&
+  bool started = pthread_attr_init(&attr) == 0 &&
+                 pthread_attr_setstacksize(&attr, kContextStackSize) == 0 &&
                  pthread_create(&thread, &attr, run_job, &job) == 0;
   pthread_attr_destroy(&attr);
   if (!started || pthread_join(thread, nullptr) != 0) {

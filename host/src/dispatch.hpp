@@ -12,7 +12,8 @@ namespace app {
 
 // Answers the page exactly once: ok with a JSON result, or not ok with an error text.
 using Reply = std::function<void(bool ok, const nlohmann::json& payload)>;
-using Handler = std::function<void(const nlohmann::json& args, const CallContext& caller, Reply reply)>;
+using Handler =
+    std::function<void(const nlohmann::json& args, const CallContext& caller, Reply reply)>;
 
 class Dispatcher {
  public:
@@ -30,6 +31,7 @@ class Dispatcher {
 };
 
 // Shorthand for handlers that answer at once; an exception becomes the error reply.
-Handler sync_handler(std::function<nlohmann::json(const nlohmann::json& args, const CallContext& caller)> fn);
+Handler sync_handler(
+    std::function<nlohmann::json(const nlohmann::json& args, const CallContext& caller)> fn);
 
 }  // namespace app

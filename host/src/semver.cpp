@@ -64,7 +64,9 @@ std::optional<Version> parse_version(const std::string& text) {
 }
 
 int compare_versions(const Version& a, const Version& b) {
-  auto cmp = [](unsigned long long x, unsigned long long y) { return x < y ? -1 : (x > y ? 1 : 0); };
+  auto cmp = [](unsigned long long x, unsigned long long y) {
+    return x < y ? -1 : (x > y ? 1 : 0);
+  };
   if (int c = cmp(a.major, b.major)) return c;
   if (int c = cmp(a.minor, b.minor)) return c;
   if (int c = cmp(a.patch, b.patch)) return c;
@@ -86,7 +88,8 @@ int compare_versions(const Version& a, const Version& b) {
 }
 
 std::string to_string(const Version& v) {
-  std::string s = std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+  std::string s =
+      std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
   for (size_t i = 0; i < v.prerelease.size(); ++i) s += (i ? "." : "-") + v.prerelease[i];
   if (!v.build.empty()) s += "+" + v.build;
   return s;

@@ -55,7 +55,8 @@ std::optional<Url> parse_url(const std::string& text) {
       std::string port = hostport.substr(port_sep + 1);
       hostport = hostport.substr(0, port_sep);
       if (!port.empty()) {
-        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)) return std::nullopt;
+        if (port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit))
+          return std::nullopt;
         u.port = std::stoi(port);
         if (u.port > 65535) return std::nullopt;
       }
@@ -119,14 +120,17 @@ std::optional<Pattern> parse_pattern(const std::string& text) {
   // A wildcard may only stand for whole leading labels ("*.example.org"), never inside
   // the registrable part, or "*example.org" would grant "evilexample.org".
   auto star = p.host.rfind('*');
-  if (star != std::string::npos && (p.host.size() == 1 || p.host[star + 1] != '.')) return std::nullopt;
+  if (star != std::string::npos && (p.host.size() == 1 || p.host[star + 1] != '.'))
+    return std::nullopt;
   if (p.port == default_port(p.scheme)) p.port = -1;
   return p;
 }
 
 }  // namespace
 
-bool valid_url_pattern(const std::string& pattern) { return parse_pattern(pattern).has_value(); }
+bool valid_url_pattern(const std::string& pattern) {
+  return parse_pattern(pattern).has_value();
+}
 
 bool url_matches_pattern(const std::string& pattern, const Url& url) {
   auto p = parse_pattern(pattern);

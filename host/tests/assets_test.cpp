@@ -47,11 +47,12 @@ TEST(AssetTable, ResolvesPathThenHtmlThenIndex) {
     const char* content_type;
     bool logged;
   };
-  for (const Case& c : {Case{"/assets/app.js", "/assets/app.js", "text/javascript; charset=utf-8", false},
-                        Case{"/assets/logo.png", "/assets/logo.png", "image/png", false},
-                        Case{"/about", "/about.html", "text/html; charset=utf-8", true},
-                        Case{"/", "/index.html", "text/html; charset=utf-8", true},
-                        Case{"/dashboard/tasks/42", "/index.html", "text/html; charset=utf-8", true}}) {
+  for (const Case& c :
+       {Case{"/assets/app.js", "/assets/app.js", "text/javascript; charset=utf-8", false},
+        Case{"/assets/logo.png", "/assets/logo.png", "image/png", false},
+        Case{"/about", "/about.html", "text/html; charset=utf-8", true},
+        Case{"/", "/index.html", "text/html; charset=utf-8", true},
+        Case{"/dashboard/tasks/42", "/index.html", "text/html; charset=utf-8", true}}) {
     std::vector<std::string> log;
     auto asset = table.resolve(c.request, [&](const std::string& line) { log.push_back(line); });
     ASSERT_TRUE(asset.has_value()) << c.request;
@@ -66,7 +67,8 @@ TEST(AssetTable, EmptyOrMissingFolderBuildsAnEmptyTableThatAnswersNothing) {
   fs::create_directories(dir / "empty");
   for (const fs::path& input : {dir / "empty", dir / "missing"}) {
     fs::path blob = dir / "table.blob";
-    std::string cmd = std::string(PACK_TOOL) + " '" + input.string() + "' '" + blob.string() + "' >/dev/null 2>&1";
+    std::string cmd = std::string(PACK_TOOL) + " '" + input.string() + "' '" + blob.string() +
+                      "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << input;
     auto bytes = read_file(blob);
     AssetTable table({bytes.data(), bytes.size()});

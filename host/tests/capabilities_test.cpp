@@ -12,7 +12,9 @@ using nlohmann::json;
 namespace {
 
 CapabilityConfig test_config() {
-  return {"brisklane-app://localhost", {"https://*.brisklane.org/*", "http://127.0.0.1:3000/*"}, {"main", "meeting-*"}};
+  return {"brisklane-app://localhost",
+          {"https://*.brisklane.org/*", "http://127.0.0.1:3000/*"},
+          {"main", "meeting-*"}};
 }
 
 struct Call {
@@ -39,7 +41,10 @@ TEST(Capabilities, DecisionTable) {
   };
   const std::vector<Call> calls = {
       {"granted", "plugin:window|set_badge_count", {{"label", "main"}, {"value", 3}}, true},
-      {"granted create", "plugin:webview|create_webview_window", {{"options", {{"label", "meeting-2"}}}}, true},
+      {"granted create",
+       "plugin:webview|create_webview_window",
+       {{"options", {{"label", "meeting-2"}}}},
+       true},
       {"not granted", "plugin:window|show", {{"label", "main"}}, false},
       {"unknown", "plugin:shell|execute", {{"program", "sh"}}, false},
       {"opener https", "plugin:opener|open_url", {{"url", "https://example.com/a"}}, true},
@@ -51,14 +56,18 @@ TEST(Capabilities, DecisionTable) {
       {"shell tel", "plugin:shell|open", {{"path", "tel:5551234"}}, true},
       {"shell local path", "plugin:shell|open", {{"path", "/usr/bin/xterm"}}, false},
       {"shell file url", "plugin:shell|open", {{"path", "file:///etc/passwd"}}, false},
-      {"shell trailing newline", "plugin:shell|open", {{"path", "https://example.com\n/bin/sh"}}, false},
+      {"shell trailing newline",
+       "plugin:shell|open",
+       {{"path", "https://example.com\n/bin/sh"}},
+       false},
   };
   for (const auto& [label, window_ok] : windows)
     for (const auto& [url, context_ok] : contexts)
       for (const auto& call : calls) {
         auto d = authorise(table, call.command, {label, url}, call.args);
         bool expected = window_ok && context_ok && call.grantable;
-        EXPECT_EQ(d.allowed, expected) << call.name << " from " << label << " at " << url << ": " << d.error;
+        EXPECT_EQ(d.allowed, expected)
+            << call.name << " from " << label << " at " << url << ": " << d.error;
         if (!d.allowed) {
           EXPECT_NE(d.error.find("not allowed"), std::string::npos);
         }
@@ -67,15 +76,19 @@ TEST(Capabilities, DecisionTable) {
 
 TEST(Capabilities, LookalikeOriginsAreRefused) {
   const auto table = build_capabilities(test_config());
-  for (const char* url : {"https://brisklane.org.evil.example/", "https://evil.example/?x=.brisklane.org/",
-                          "https://evil.example/#.brisklane.org", "https://acme.brisklane.org@evil.example/",
-                          "http://acme.brisklane.org/", "https://acme.brisklane.org:8443/",
-                          "https://evilbrisklane.org/", "https://brisklane.org/", "http://127.0.0.1:3001/",
-                          "https://127.0.0.1:3000/", "brisklane-app://elsewhere/index.html", "about:blank", ""}) {
-    EXPECT_FALSE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed) << url;
+  for (const char* url :
+       {"https://brisklane.org.evil.example/", "https://evil.example/?x=.brisklane.org/",
+        "https://evil.example/#.brisklane.org", "https://acme.brisklane.org@evil.example/",
+        "http://acme.brisklane.org/", "https://acme.brisklane.org:8443/",
+        "https://evilbrisklane.org/", "https://brisklane.org/", "http://127.0.0.1:3001/",
+        "https://127.0.0.1:3000/", "brisklane-app://elsewhere/index.html", "about:blank", ""}) {
+    EXPECT_FALSE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed)
+        << url;
   }
-  for (const char* url : {"https://ACME.Brisklane.org/", "https://a.b.brisklane.org:443/x", "http://127.0.0.1:3000"})
-    EXPECT_TRUE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed) << url;
+  for (const char* url :
+       {"https://ACME.Brisklane.org/", "https://a.b.brisklane.org:443/x", "http://127.0.0.1:3000"})
+    EXPECT_TRUE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed)
+        << url;
 }
 
 TEST(Capabilities, TableHoldsTheGrantedCommandsOnly) {
@@ -88,7 +101,8 @@ TEST(Dispatcher, RefusedCallsRunNothingAndGrantedCallsReachTheirHandler) {
   const auto table = build_capabilities(test_config());
   Dispatcher dispatcher(table);
   int runs = 0;
-  dispatcher.add("plugin:window|set_badge_count", sync_handler([&](const json& args, const CallContext&) {
+  dispatcher.add("plugin:window|set_badge_count",
+                 sync_handler([&](const json& args, const CallContext&) {
                    ++runs;
                    return args.at("value");
                  }));
@@ -118,7 +132,8 @@ TEST(Dispatcher, RefusedCallsRunNothingAndGrantedCallsReachTheirHandler) {
   auto shown = call("plugin:window|show", main, {{"label", "main"}});
   EXPECT_FALSE(shown.ok);
   EXPECT_EQ(runs, 0);
-  auto outside = call("plugin:window|set_badge_count", {"main", "https://outside.example/"}, {{"value", 2}});
+  auto outside =
+      call("plugin:window|set_badge_count", {"main", "https://outside.example/"}, {{"value", 2}});
   EXPECT_FALSE(outside.ok);
   EXPECT_EQ(runs, 0);
 

@@ -28,24 +28,27 @@ TEST(Context, ConfigurationThatDoesNotParsePanicsTheStartupThread) {
   auto bad_pattern = default_config();
   bad_pattern.capabilities.remote_patterns.push_back("not a pattern");
   for (const auto& config : {bad_version, bad_pattern}) {
-    auto outcome = build_on_startup_thread([&] { return build_context(config, assets::embedded_table()); });
+    auto outcome =
+        build_on_startup_thread([&] { return build_context(config, assets::embedded_table()); });
     EXPECT_EQ(outcome.status, ContextOutcome::Status::Panicked);
     EXPECT_FALSE(outcome.error.empty());
   }
 }
 
 TEST(Semver, ParsesStrictlyAndOrdersByPrecedence) {
-  for (const char* bad : {"3.1", "3.1.54.1", "03.1.54", "3.1.x", "v3.1.54", "3.1.54-", "3.1.54-01", "", "3..4"})
+  for (const char* bad :
+       {"3.1", "3.1.54.1", "03.1.54", "3.1.x", "v3.1.54", "3.1.54-", "3.1.54-01", "", "3..4"})
     EXPECT_FALSE(parse_version(bad).has_value()) << bad;
   struct Case {
     const char* a;
     const char* b;
     int expected;
   };
-  for (const Case& c : {Case{"3.1.54", "3.1.54", 0}, Case{"3.1.55", "3.1.54", 1}, Case{"3.1.54", "3.2.0", -1},
-                        Case{"10.0.0", "9.9.9", 1}, Case{"3.1.54-beta.1", "3.1.54", -1},
-                        Case{"3.1.54-beta.2", "3.1.54-beta.10", -1}, Case{"3.1.54-alpha", "3.1.54-alpha.1", -1},
-                        Case{"3.1.54-1", "3.1.54-alpha", -1}, Case{"3.1.54+build.7", "3.1.54", 0}}) {
+  for (const Case& c :
+       {Case{"3.1.54", "3.1.54", 0}, Case{"3.1.55", "3.1.54", 1}, Case{"3.1.54", "3.2.0", -1},
+        Case{"10.0.0", "9.9.9", 1}, Case{"3.1.54-beta.1", "3.1.54", -1},
+        Case{"3.1.54-beta.2", "3.1.54-beta.10", -1}, Case{"3.1.54-alpha", "3.1.54-alpha.1", -1},
+        Case{"3.1.54-1", "3.1.54-alpha", -1}, Case{"3.1.54+build.7", "3.1.54", 0}}) {
     auto a = parse_version(c.a), b = parse_version(c.b);
     ASSERT_TRUE(a && b) << c.a << " " << c.b;
     int got = compare_versions(*a, *b);

@@ -16,7 +16,8 @@ LoopbackServer::LoopbackServer() {
   addr.sin_port = 0;
   socklen_t len = sizeof addr;
   if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+      listen(listener_, 16) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
     throw std::runtime_error("loopback server could not listen");
   port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { serve(); });
@@ -57,14 +58,17 @@ void LoopbackServer::serve() {
     }
     auto first_space = request.find(' ');
     auto second_space = request.find(' ', first_space + 1);
-    std::string path = first_space == std::string::npos ? "/" : request.substr(first_space + 1, second_space - first_space - 1);
+    std::string path = first_space == std::string::npos
+                           ? "/"
+                           : request.substr(first_space + 1, second_space - first_space - 1);
     CannedResponse response{404, "not found"};
     {
       std::lock_guard lock(mutex_);
       requested_.push_back(path);
       if (auto it = routes_.find(path); it != routes_.end()) response = it->second;
     }
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " Canned\r\nContent-Length: " +
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) +
+                       " Canned\r\nContent-Length: " +
                        std::to_string(response.status == 204 ? 0 : response.body.size()) +
                        "\r\nConnection: close\r\n\r\n";
     std::string out = head + (response.status == 204 ? std::string() : response.body);

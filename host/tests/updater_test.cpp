@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "config.hpp"
 #include "dispatch.hpp"
 #include "loopback_server.hpp"
 #include "services/updater_service.hpp"
@@ -59,19 +60,30 @@ struct Keypair {
     global_message.insert(global_message.end(), trusted.begin(), trusted.end());
     unsigned char global[64];
     crypto_sign_detached(global, nullptr, global_message.data(), global_message.size(), sk);
-    std::string text = "untrusted comment: signature from minisign secret key\n" + base64_encode(line) +
-                       "\ntrusted comment: " + trusted + "\n" + base64_encode(Bytes(global, global + 64)) + "\n";
+    std::string text = "untrusted comment: signature from minisign secret key\n" +
+                       base64_encode(line) + "\ntrusted comment: " + trusted + "\n" +
+                       base64_encode(Bytes(global, global + 64)) + "\n";
     return base64_encode(Bytes(text.begin(), text.end()));
   }
 };
 
 std::string manifest(const std::string& version, const json& platforms) {
-  return json{{"version", version}, {"notes", "Fixes"}, {"pub_date", "2026-12-01T00:00:00Z"}, {"platforms", platforms}}
+  return json{{"version", version},
+              {"notes", "Fixes"},
+              {"pub_date", "2026-12-01T00:00:00Z"},
+              {"platforms", platforms}}
       .dump();
 }
 
-UpdaterOptions options_for(const LoopbackServer& server, const std::string& pubkey, const std::string& install = {}) {
-  return {{server.url("/update-metadata.json")}, pubkey, "3.1.54", "linux-x86_64", "x86_64", install, 5};
+UpdaterOptions options_for(const LoopbackServer& server, const std::string& pubkey,
+                           const std::string& install = {}) {
+  return {{server.url("/update-metadata.json")},
+          pubkey,
+          "3.1.54",
+          "linux-x86_64",
+          "x86_64",
+          install,
+          5};
 }
 
 std::string error_of(const std::function<void()>& fn) {
@@ -99,10 +111,15 @@ TEST(UpdaterCheck, ManifestAnswers) {
       {"equal version", {200, manifest("3.1.54", target)}, "none"},
       {"older version", {200, manifest("3.1.53", target)}, "none"},
       {"newer version", {200, manifest("3.1.55", target)}, "3.1.55"},
-      {"top-level fields", {200, json{{"version", "4.0.0"}, {"url", "u"}, {"signature", "s"}}.dump()}, "4.0.0"},
-      {"other target only", {200, manifest("3.1.55", {{"darwin-aarch64", {{"url", "u"}, {"signature", "s"}}}})},
+      {"top-level fields",
+       {200, json{{"version", "4.0.0"}, {"url", "u"}, {"signature", "s"}}.dump()},
+       "4.0.0"},
+      {"other target only",
+       {200, manifest("3.1.55", {{"darwin-aarch64", {{"url", "u"}, {"signature", "s"}}}})},
        kUrlMissing},
-      {"no signature", {200, manifest("3.1.55", {{"linux-x86_64", {{"url", "u"}}}})}, kSignatureMissing},
+      {"no signature",
+       {200, manifest("3.1.55", {{"linux-x86_64", {{"url", "u"}}}})},
+       kSignatureMissing},
       {"bad json", {200, "{\"version\": "}, kInvalidRelease},
       {"version not semantic", {200, manifest("3.1", target)}, kInvalidRelease},
       {"server error", {500, "oops"}, kBadStatus},
@@ -121,6 +138,13 @@ TEST(UpdaterCheck, ManifestAnswers) {
   auto no_endpoints = options_for(server, key.pubkey_setting());
   no_endpoints.endpoints.clear();
   EXPECT_EQ(error_of([&] { check_for_update(no_endpoints); }), kNoEndpoints);
+}
+
+TEST(UpdaterCheck, BuiltInConfigurationIsUsable) {
+  auto config = default_config();
+  ASSERT_EQ(config.updater.endpoints.size(), 1u);
+  EXPECT_EQ(config.updater.pubkey.size(), 152u);
+  EXPECT_NO_THROW(parse_public_key_setting(config.updater.pubkey));
 }
 
 TEST(UpdaterCheck, EndpointPlaceholdersAreSubstituted) {
@@ -168,7 +192,8 @@ TEST(UpdaterInstall, OnlyAVerifiedPackageIsInstalled) {
       {"tampered trusted comment", bad_trusted_comment, package, kVerificationFailed},
       {"wrong algorithm", wrong_algorithm, package, kUnexpectedAlgorithm},
       {"signature not base64", "%%% not base64 %%%", package,
-       "The signature could not be decoded, please check if it is a valid base64 string. The signature must be "
+       "The signature could not be decoded, please check if it is a valid base64 string. The "
+       "signature must be "
        "the contents of the package's `.sig` file"},
       {"signature text not minisign", base64_encode(Bytes{'h', 'i'}), package, kInvalidEncoding},
   };
@@ -180,29 +205,33 @@ TEST(UpdaterInstall, OnlyAVerifiedPackageIsInstalled) {
   CapabilityTable table = build_capabilities({"brisklane-app://localhost", {}, {"main"}});
 
   for (const auto& c : cases) {
-    {
-      std::ofstream(program, std::ios::binary | std::ios::trunc) << "old build";
-    }
+    { std::ofstream(program, std::ios::binary | std::ios::trunc) << "old build"; }
     ::chmod(program.c_str(), 0750);
     server.set("/package", {200, std::string(c.served.begin(), c.served.end())});
     server.set("/update-metadata.json",
-               {200, manifest("3.2.0", {{"linux-x86_64", {{"url", server.url("/package")}, {"signature", c.signature}}}})});
+               {200, manifest("3.2.0",
+                              {{"linux-x86_64",
+                                {{"url", server.url("/package")}, {"signature", c.signature}}}})});
 
     Dispatcher dispatcher(table);
-    services::register_updater(dispatcher, options_for(server, trusted.pubkey_setting(), program.string()),
+    services::register_updater(dispatcher,
+                               options_for(server, trusted.pubkey_setting(), program.string()),
                                [](std::function<void()> job) { job(); });
     const CallContext caller{"main", "brisklane-app://localhost/"};
     json checked;
-    dispatcher.dispatch("plugin:updater|check", json::object(), caller, [&](bool ok, const json& payload) {
-      ASSERT_TRUE(ok) << payload;
-      checked = payload;
-    });
+    dispatcher.dispatch("plugin:updater|check", json::object(), caller,
+                        [&](bool ok, const json& payload) {
+                          ASSERT_TRUE(ok) << payload;
+                          checked = payload;
+                        });
     ASSERT_TRUE(checked.is_object()) << c.name;
     EXPECT_EQ(checked["version"], "3.2.0");
 
     std::string outcome;
     dispatcher.dispatch("plugin:updater|download_and_install", {{"rid", checked["rid"]}}, caller,
-                        [&](bool ok, const json& payload) { outcome = ok ? "installed" : payload.get<std::string>(); });
+                        [&](bool ok, const json& payload) {
+                          outcome = ok ? "installed" : payload.get<std::string>();
+                        });
     EXPECT_EQ(outcome, c.expected) << c.name;
 
     std::ifstream in(program, std::ios::binary);
@@ -225,19 +254,26 @@ TEST(UpdaterInstall, OnlyAVerifiedPackageIsInstalled) {
 TEST(UpdaterInstall, InstallWithoutAVerifiedDownloadIsRefused) {
   Keypair key;
   LoopbackServer server;
-  server.set("/update-metadata.json", {200, manifest("3.2.0", {{"linux-x86_64", {{"url", server.url("/p")}, {"signature", "c2ln"}}}})});
+  server.set(
+      "/update-metadata.json",
+      {200,
+       manifest("3.2.0", {{"linux-x86_64", {{"url", server.url("/p")}, {"signature", "c2ln"}}}})});
   CapabilityTable table = build_capabilities({"brisklane-app://localhost", {}, {"main"}});
   Dispatcher dispatcher(table);
-  services::register_updater(dispatcher, options_for(server, key.pubkey_setting(), "/nonexistent/brisklane"),
+  services::register_updater(dispatcher,
+                             options_for(server, key.pubkey_setting(), "/nonexistent/brisklane"),
                              [](std::function<void()> job) { job(); });
   const CallContext caller{"main", "brisklane-app://localhost/"};
   json rid;
-  dispatcher.dispatch("plugin:updater|check", {}, caller, [&](bool, const json& p) { rid = p.value("rid", json()); });
+  dispatcher.dispatch("plugin:updater|check", {}, caller,
+                      [&](bool, const json& p) { rid = p.value("rid", json()); });
   std::string error;
-  dispatcher.dispatch("plugin:updater|install", {{"rid", rid}}, caller, [&](bool ok, const json& p) {
-    EXPECT_FALSE(ok);
-    error = p.get<std::string>();
-  });
+  dispatcher.dispatch("plugin:updater|install", {{"rid", rid}}, caller,
+                      [&](bool ok, const json& p) {
+                        EXPECT_FALSE(ok);
+                        error = p.get<std::string>();
+                      });
   EXPECT_EQ(error, "the update has not been downloaded and verified");
-  dispatcher.dispatch("plugin:updater|install", {{"rid", 999}}, caller, [&](bool ok, const json&) { EXPECT_FALSE(ok); });
+  dispatcher.dispatch("plugin:updater|install", {{"rid", 999}}, caller,
+                      [&](bool ok, const json&) { EXPECT_FALSE(ok); });
 }

@@ -61,7 +61,8 @@ std::optional<std::vector<uint8_t>> AssetTable::get(std::string_view path) const
   size_t raw_len = word(e + 4);
   std::vector<uint8_t> out(raw_len);
   size_t decoded = raw_len;
-  if (BrotliDecoderDecompress(data_len, data, &decoded, out.data()) != BROTLI_DECODER_RESULT_SUCCESS ||
+  if (BrotliDecoderDecompress(data_len, data, &decoded, out.data()) !=
+          BROTLI_DECODER_RESULT_SUCCESS ||
       decoded != raw_len)
     throw std::runtime_error("asset " + std::string(path) + " does not decompress");
   return out;

@@ -38,8 +38,8 @@ std::string to_js(const nlohmann::json& value) {
 }
 
 void evaluate(WebKitWebView* view, const std::string& script) {
-  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view, script.c_str(), static_cast<gssize>(script.size()),
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::string percent_decode(const std::string& s) {
@@ -71,9 +71,8 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
   }
   std::optional<assets::Asset> asset;
   try {
-    asset = g_context->assets->resolve(path, [](const std::string& line) {
-      std::fprintf(stderr, "[assets] %s\n", line.c_str());
-    });
+    asset = g_context->assets->resolve(
+        path, [](const std::string& line) { std::fprintf(stderr, "[assets] %s\n", line.c_str()); });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "[assets] %s\n", e.what());
   }
@@ -82,9 +81,9 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
     return;
   }
   auto* bytes = new std::vector<uint8_t>(std::move(asset->bytes));
-  GBytes* gbytes = g_bytes_new_with_free_func(bytes->data(), bytes->size(),
-                                              [](gpointer p) { delete static_cast<std::vector<uint8_t>*>(p); },
-                                              bytes);
+  GBytes* gbytes = g_bytes_new_with_free_func(
+      bytes->data(), bytes->size(),
+      [](gpointer p) { delete static_cast<std::vector<uint8_t>*>(p); }, bytes);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(gbytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(gbytes)));
@@ -96,11 +95,13 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer) {
   g_bytes_unref(gbytes);
 }
 
-void answer(const std::string& label, unsigned long long generation, long long id, const std::string& command,
-            bool ok, const nlohmann::json& payload) {
+void answer(const std::string& label, unsigned long long generation, long long id,
+            const std::string& command, bool ok, const nlohmann::json& payload) {
   std::string text = to_js(payload);
   run_on_main([label, generation, id, command, ok, text] {
-    if (g_trace) std::printf("[bridge] %s %s %s %s\n", label.c_str(), command.c_str(), ok ? "ok" : "error", text.c_str());
+    if (g_trace)
+      std::printf("[bridge] %s %s %s %s\n", label.c_str(), command.c_str(), ok ? "ok" : "error",
+                  text.c_str());
     std::fflush(stdout);
     HostWindow* w = find_window(label);
     if (!w || w->generation != generation) return;
@@ -140,7 +141,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 void on_title_changed(WebKitWebView* view, GParamSpec*, gpointer data) {
   if (!g_trace) return;
   const char* title = webkit_web_view_get_title(view);
-  std::printf("[page-title] %s %s\n", static_cast<HostWindow*>(data)->label.c_str(), title ? title : "");
+  std::printf("[page-title] %s %s\n", static_cast<HostWindow*>(data)->label.c_str(),
+              title ? title : "");
   std::fflush(stdout);
 }
 
@@ -177,11 +179,13 @@ void create_window(const WindowOptions& options) {
   if (options.label.empty()) throw std::runtime_error("a window label is required");
   for (char c : options.label)
     if (!g_ascii_isalnum(c) && c != '-' && c != '_' && c != '/' && c != ':')
-      throw std::runtime_error("window labels may only hold letters, digits, '-', '_', '/' and ':'");
+      throw std::runtime_error(
+          "window labels may only hold letters, digits, '-', '_', '/' and ':'");
   if (find_window(options.label))
     throw std::runtime_error("a window with the label `" + options.label + "` already exists");
-  if (!loadable(options.url)) throw std::runtime_error("the window address must be an http, https or " +
-                                                       std::string(kAppScheme) + " address");
+  if (!loadable(options.url))
+    throw std::runtime_error("the window address must be an http, https or " +
+                             std::string(kAppScheme) + " address");
 
   auto w = std::make_unique<HostWindow>();
   w->label = options.label;
@@ -192,16 +196,19 @@ void create_window(const WindowOptions& options) {
       webkit_user_script_new(page.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   WebKitUserScript* relay_user_script = webkit_user_script_new_for_world(
-      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kBridgeWorld, nullptr, nullptr);
+      relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, page_user_script);
   webkit_user_content_manager_add_script(content, relay_user_script);
   webkit_user_script_unref(page_user_script);
   webkit_user_script_unref(relay_user_script);
-  webkit_user_content_manager_register_script_message_handler_in_world(content, kMessageHandler, kBridgeWorld);
-  g_signal_connect(content, "script-message-received::brisklane", G_CALLBACK(on_script_message), w.get());
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kMessageHandler,
+                                                                       kBridgeWorld);
+  g_signal_connect(content, "script-message-received::brisklane", G_CALLBACK(on_script_message),
+                   w.get());
 
-  w->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
+  w->view =
+      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", content, nullptr));
   g_object_unref(content);
   g_signal_connect(w->view, "load-changed", G_CALLBACK(on_load_changed), w.get());
   g_signal_connect(w->view, "notify::title", G_CALLBACK(on_title_changed), w.get());
@@ -229,7 +236,9 @@ std::vector<std::string> window_labels() {
   return labels;
 }
 
-bool has_window(const std::string& label) { return find_window(label) != nullptr; }
+bool has_window(const std::string& label) {
+  return find_window(label) != nullptr;
+}
 
 void emit(const std::string& label, const std::string& event, const nlohmann::json& payload) {
   std::string script = emit_script(event, to_js(payload));
@@ -250,11 +259,14 @@ void run_on_main(std::function<void()> job) {
       heap, [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
 }
 
-void run() { gtk_main(); }
+void run() {
+  gtk_main();
+}
 
 std::string framework_version() {
   return "WebKitGTK " + std::to_string(webkit_get_major_version()) + "." +
-         std::to_string(webkit_get_minor_version()) + "." + std::to_string(webkit_get_micro_version());
+         std::to_string(webkit_get_minor_version()) + "." +
+         std::to_string(webkit_get_micro_version());
 }
 
 }  // namespace app::platform

@@ -8,6 +8,7 @@
 
 namespace app::services {
 
-void register_app_info(Dispatcher& dispatcher, const Context& context, const std::string& framework_version);
+void register_app_info(Dispatcher& dispatcher, const Context& context,
+                       const std::string& framework_version);
 
 }  // namespace app::services

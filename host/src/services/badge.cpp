@@ -19,9 +19,9 @@ void set_launcher_badge(const std::string& desktop_id, std::optional<int64_t> co
   g_variant_builder_add(&props, "{sv}", "count", g_variant_new_int64(count.value_or(0)));
   g_variant_builder_add(&props, "{sv}", "count-visible", g_variant_new_boolean(count.has_value()));
   std::string app_uri = "application://" + desktop_id;
-  gboolean sent = g_dbus_connection_emit_signal(bus, nullptr, "/com/brisklane/org/launcher",
-                                                "com.canonical.Unity.LauncherEntry", "Update",
-                                                g_variant_new("(sa{sv})", app_uri.c_str(), &props), &error);
+  gboolean sent = g_dbus_connection_emit_signal(
+      bus, nullptr, "/com/brisklane/org/launcher", "com.canonical.Unity.LauncherEntry", "Update",
+      g_variant_new("(sa{sv})", app_uri.c_str(), &props), &error);
   g_object_unref(bus);
   if (!sent) {
     std::string message = error ? error->message : "unknown error";

@@ -12,18 +12,23 @@ void register_events(Dispatcher& dispatcher) {
   dispatcher.add("plugin:event|listen", sync_handler([](const nlohmann::json&, const CallContext&) {
                    return nlohmann::json(next_listener++);
                  }));
-  dispatcher.add("plugin:event|unlisten",
-                 sync_handler([](const nlohmann::json&, const CallContext&) { return nlohmann::json(); }));
+  dispatcher.add(
+      "plugin:event|unlisten",
+      sync_handler([](const nlohmann::json&, const CallContext&) { return nlohmann::json(); }));
   auto event_name = [](const nlohmann::json& args) {
-    if (!args.contains("event") || !args["event"].is_string() || args["event"].get<std::string>().empty())
+    if (!args.contains("event") || !args["event"].is_string() ||
+        args["event"].get<std::string>().empty())
       throw std::runtime_error("an event name is required");
     return args["event"].get<std::string>();
   };
-  dispatcher.add("plugin:event|emit", sync_handler([event_name](const nlohmann::json& args, const CallContext&) {
-                   platform::emit("", event_name(args), args.contains("payload") ? args["payload"] : nlohmann::json());
+  dispatcher.add("plugin:event|emit",
+                 sync_handler([event_name](const nlohmann::json& args, const CallContext&) {
+                   platform::emit("", event_name(args),
+                                  args.contains("payload") ? args["payload"] : nlohmann::json());
                    return nlohmann::json();
                  }));
-  dispatcher.add("plugin:event|emit_to", sync_handler([event_name](const nlohmann::json& args, const CallContext&) {
+  dispatcher.add("plugin:event|emit_to",
+                 sync_handler([event_name](const nlohmann::json& args, const CallContext&) {
                    std::string target;
                    if (auto t = args.find("target"); t != args.end()) {
                      if (t->is_string()) target = t->get<std::string>();
@@ -32,7 +37,8 @@ void register_events(Dispatcher& dispatcher) {
                    }
                    if (target.empty() || !platform::has_window(target))
                      throw std::runtime_error("no window with the label `" + target + "`");
-                   platform::emit(target, event_name(args), args.contains("payload") ? args["payload"] : nlohmann::json());
+                   platform::emit(target, event_name(args),
+                                  args.contains("payload") ? args["payload"] : nlohmann::json());
                    return nlohmann::json();
                  }));
 }

@@ -16,7 +16,8 @@ void launch_default_handler(const std::string& uri) {
 }
 
 void register_opener(Dispatcher& dispatcher) {
-  dispatcher.add("plugin:opener|open_url", sync_handler([](const nlohmann::json& args, const CallContext&) {
+  dispatcher.add("plugin:opener|open_url",
+                 sync_handler([](const nlohmann::json& args, const CallContext&) {
                    launch_default_handler(args.at("url").get<std::string>());
                    return nlohmann::json();
                  }));

@@ -12,7 +12,8 @@ namespace app::services {
 // `run_async` starts a job off the caller's thread (tests may run it inline).
 using AsyncRunner = std::function<void(std::function<void()>)>;
 
-void register_updater(Dispatcher& dispatcher, updater::UpdaterOptions options, AsyncRunner run_async);
+void register_updater(Dispatcher& dispatcher, updater::UpdaterOptions options,
+                      AsyncRunner run_async);
 AsyncRunner detached_thread_runner();
 
 }  // namespace app::services

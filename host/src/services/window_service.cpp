@@ -12,7 +12,8 @@ namespace {
 std::string resolve_against(const std::string& address, const std::string& page_url) {
   if (address.rfind("/", 0) != 0 || address.rfind("//", 0) == 0) return address;
   auto page = parse_url(page_url);
-  if (!page) throw std::runtime_error("a relative window address needs a page address to resolve against");
+  if (!page)
+    throw std::runtime_error("a relative window address needs a page address to resolve against");
   return origin_of(*page) + address;
 }
 
@@ -33,16 +34,18 @@ platform::WindowOptions window_options(const nlohmann::json& args, const CallCon
 }
 
 std::string target_label(const nlohmann::json& args, const CallContext& caller) {
-  std::string label = args.contains("label") && args["label"].is_string() ? args["label"].get<std::string>()
-                                                                           : caller.window_label;
-  if (!platform::has_window(label)) throw std::runtime_error("no window with the label `" + label + "`");
+  std::string label = args.contains("label") && args["label"].is_string()
+                          ? args["label"].get<std::string>()
+                          : caller.window_label;
+  if (!platform::has_window(label))
+    throw std::runtime_error("no window with the label `" + label + "`");
   return label;
 }
 
 std::optional<int64_t> badge_count(const nlohmann::json& value) {
   if (value.is_null()) return std::nullopt;
-  if (!value.is_number() || value.get<double>() < 0 || std::floor(value.get<double>()) != value.get<double>() ||
-      value.get<double>() > 9.0e15)
+  if (!value.is_number() || value.get<double>() < 0 ||
+      std::floor(value.get<double>()) != value.get<double>() || value.get<double>() > 9.0e15)
     throw std::runtime_error("the badge count must be a whole number of zero or more, or null");
   int64_t count = value.get<int64_t>();
   if (count == 0) return std::nullopt;
@@ -69,7 +72,9 @@ void register_windows(Dispatcher& dispatcher, const Context& context) {
   dispatcher.add("plugin:window|set_badge_count",
                  sync_handler([desktop_id](const nlohmann::json& args, const CallContext& caller) {
                    target_label(args, caller);
-                   set_launcher_badge(desktop_id, badge_count(args.contains("value") ? args["value"] : nlohmann::json()));
+                   set_launcher_badge(
+                       desktop_id,
+                       badge_count(args.contains("value") ? args["value"] : nlohmann::json()));
                    return nlohmann::json();
                  }));
   // Linux docks draw numbers only: a numeric label becomes the count.
@@ -81,17 +86,21 @@ void register_windows(Dispatcher& dispatcher, const Context& context) {
                      set_launcher_badge(desktop_id, std::nullopt);
                      return nlohmann::json();
                    }
-                   if (!value.is_string()) throw std::runtime_error("the badge label must be text or null");
+                   if (!value.is_string())
+                     throw std::runtime_error("the badge label must be text or null");
                    std::string text = value.get<std::string>();
                    char* end = nullptr;
                    long long n = text.empty() ? -1 : std::strtoll(text.c_str(), &end, 10);
                    if (n < 0 || *end != '\0')
-                     throw std::runtime_error("badge labels other than numbers are not supported on this platform");
-                   set_launcher_badge(desktop_id, n == 0 ? std::nullopt : std::optional<int64_t>(n));
+                     throw std::runtime_error(
+                         "badge labels other than numbers are not supported on this platform");
+                   set_launcher_badge(desktop_id,
+                                      n == 0 ? std::nullopt : std::optional<int64_t>(n));
                    return nlohmann::json();
                  }));
   // Overlay icons belong to the Windows taskbar; Linux has nothing to draw them on.
-  dispatcher.add("plugin:window|set_overlay_icon", sync_handler([](const nlohmann::json& args, const CallContext& caller) {
+  dispatcher.add("plugin:window|set_overlay_icon",
+                 sync_handler([](const nlohmann::json& args, const CallContext& caller) {
                    target_label(args, caller);
                    nlohmann::json value = args.contains("value") ? args["value"] : nlohmann::json();
                    if (!value.is_null() && !value.is_array())

@@ -43,7 +43,8 @@ HttpResponse http_get(const std::string& url, const std::vector<std::string>& he
   curl_slist_free_all(list);
   curl_easy_cleanup(curl);
   if (rc != CURLE_OK)
-    throw UpdateError(std::string("request failed: ") + (error[0] ? error : curl_easy_strerror(rc)));
+    throw UpdateError(std::string("request failed: ") +
+                      (error[0] ? error : curl_easy_strerror(rc)));
   return response;
 }
 

@@ -13,7 +13,8 @@ class UpdateError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr const char* kInvalidRelease = "Could not fetch a valid release JSON from the remote";
+inline constexpr const char* kInvalidRelease =
+    "Could not fetch a valid release JSON from the remote";
 inline constexpr const char* kUrlMissing = "the `url` field was not set on the updater response";
 inline constexpr const char* kSignatureMissing =
     "the `signature` field was not set on the updater response";

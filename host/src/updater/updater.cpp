@@ -28,13 +28,15 @@ std::string current_arch() {
   return m;
 }
 
-std::string current_target() { return "linux-" + current_arch(); }
+std::string current_target() {
+  return "linux-" + current_arch();
+}
 
 std::string substitute_endpoint(const std::string& endpoint, const std::string& version,
                                 const std::string& target, const std::string& arch) {
   std::string out = endpoint;
-  for (const auto& [name, value] :
-       {std::pair{"current_version", version}, std::pair{"target", target}, std::pair{"arch", arch}}) {
+  for (const auto& [name, value] : {std::pair{"current_version", version},
+                                    std::pair{"target", target}, std::pair{"arch", arch}}) {
     replace_all(out, std::string("{{") + name + "}}", value);
     replace_all(out, std::string("%7B%7B") + name + "%7D%7D", value);
     replace_all(out, std::string("%7b%7b") + name + "%7d%7d", value);
@@ -85,8 +87,10 @@ void verify_package(const UpdaterOptions& options, const Release& release,
   }
 }
 
-std::vector<unsigned char> download_verified(const UpdaterOptions& options, const Release& release) {
-  auto response = http_get(release.url, {"Accept: application/octet-stream"}, options.timeout_seconds);
+std::vector<unsigned char> download_verified(const UpdaterOptions& options,
+                                             const Release& release) {
+  auto response =
+      http_get(release.url, {"Accept: application/octet-stream"}, options.timeout_seconds);
   if (response.status < 200 || response.status > 299)
     throw UpdateError("Download request failed with status: " + std::to_string(response.status));
   std::vector<unsigned char> package(response.body.begin(), response.body.end());

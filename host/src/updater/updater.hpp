@@ -13,14 +13,15 @@ struct UpdaterOptions {
   std::vector<std::string> endpoints;
   std::string pubkey;  // Base64 of the minisign public key text
   std::string current_version;
-  std::string target;        // "<os>-<arch>"
+  std::string target;  // "<os>-<arch>"
   std::string arch;
   std::string install_path;  // the program file that an install replaces
   long timeout_seconds = 30;
 };
 
 inline constexpr const char* kNoEndpoints = "Updater does not have any endpoints set.";
-inline constexpr const char* kBadStatus = "update endpoint did not respond with a successful status code";
+inline constexpr const char* kBadStatus =
+    "update endpoint did not respond with a successful status code";
 
 // "linux-x86_64", "linux-aarch64", ... for the running machine.
 std::string current_arch();
