@@ -8,6 +8,11 @@ import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initializeI18n } from '@/locales/i18n';
 import { App } from './App';
 
+// Routing is under test here, not the workspace: dashboard routes get the named stand-in.
+vi.mock('@/components/AppScreens/loaders', () => ({
+  loadDashboardScreen: () => import('@/components/AppScreens/Dashboard'),
+}));
+
 const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148';
 const DESKTOP = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/130.0 Safari/537.36';
 const SPACE = '65a1b2c3d4e5f60718293a4b';
