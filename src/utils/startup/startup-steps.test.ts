@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { getDisplayMode, isPWA } from './display-mode';
 import { polyfillRequestIdleCallback } from './idle-callback';
 import { initializeTheme, themeForPath } from './theme';
 import { silenceConsole } from './silence-console';
@@ -50,5 +51,19 @@ describe('silenceConsole', () => {
     expect(log).not.toHaveBeenCalled();
     expect(target.warn).toBe(warn);
     expect(target.error).toBe(error);
+  });
+});
+
+describe('getDisplayMode', () => {
+  it.each([
+    [true, false, 'standalone'],
+    [undefined, true, 'standalone'],
+    [undefined, false, 'browser'],
+  ])('standalone flag %s, media query %s → %s', (flag, query, mode) => {
+    // jsdom has no matchMedia
+    window.matchMedia = ((q: string) => ({ matches: query && q === '(display-mode: standalone)' })) as unknown as typeof window.matchMedia;
+    Object.defineProperty(navigator, 'standalone', { value: flag, configurable: true });
+    expect(getDisplayMode()).toBe(mode);
+    expect(isPWA()).toBe(mode === 'standalone');
   });
 });
