@@ -1,0 +1,114 @@
+import { describe, expect, it } from 'vitest';
+import type { ReactNode } from 'react';
+import { ApolloClient, ApolloLink, Observable } from '@apollo/client';
+import { ApolloProvider } from '@apollo/client/react';
+import { act, renderHook, waitFor } from '@testing-library/react';
+import type { FilterType, Task } from '@/js/types';
+import { createCache } from '@/utils/apollo/cache/create-cache';
+import { taskRecord } from '@/utils/cache-utils/test-fixtures';
+import { updateTaskCache } from '@/utils/cache-utils';
+import { defaultDisplay } from './display-settings';
+import { groupTasks } from './group-tasks';
+import { processColumnTasks } from './column-tasks';
+import { useColumnTasks } from './use-column-tasks';
+
+const settings = (fields: Partial<FilterType> = {}): FilterType => ({ ...defaultDisplay('task', 'p1'), ...fields });
+const NOW = new Date(2026, 5, 10, 12);
+
+describe('processColumnTasks', () => {
+  const tasks = [
+    taskRecord('late', { name: 'Ship', positionSection: 3, sprint: { id: 'L1' }, deadline: new Date(2026, 5, 20).toISOString() }),
+    taskRecord('stateless', { stateProject: null }),
+    taskRecord('today', { name: 'Ship it', positionSection: 1, deadline: new Date(2026, 5, 10, 18).toISOString() }),
+    taskRecord('other', { name: 'Plan', positionSection: 2 }),
+  ] as unknown as Task[];
+  const ids = (list: Task[]) => list.map((task) => task.id);
+
+  it.each([
+    ['drops tasks without a state and orders by position', {}, ['today', 'other', 'late']],
+    ['keeps one list', { listId: 'L1' }, ['late']],
+    ['keeps tasks in no list', { listId: 'unassigned' }, ['today', 'other']],
+    ['keeps the due-date category of its column', { duedate: 'today' }, ['today']],
+    ['takes every task in the recent column', { duedate: 'recently' }, ['today', 'other', 'late']],
+    ['searches names', { search: ' SHIP ' }, ['today', 'late']],
+  ] as const)('%s', (_name, options, expected) => {
+    const { search, ...rest } = options as { search?: string; listId?: string; duedate?: string };
+    expect(ids(processColumnTasks(tasks, { ...rest, settings: settings({ search: search ?? '' }), now: NOW }))).toEqual(expected);
+  });
+});
+
+describe('groupTasks', () => {
+  it('counts every task of a column before filtering and keeps completed tasks out of due dates', () => {
+    const done = { __typename: 'StateType', id: 'sDone', value: 'Completed', icon: 4 };
+    const tasks = [
+      taskRecord('a', { priority: 3 }),
+      taskRecord('b', { priority: 0 }),
+      taskRecord('c', { stateProject: done, completedAt: NOW.toISOString() }),
+    ] as unknown as Task[];
+    const states = [
+      { id: 'sA', value: 'A' },
+      { id: 'sDone', value: 'Completed' },
+    ];
+    const bySection = groupTasks(tasks, states, settings({ filter: 'urgent', completed: 'all' }), { now: NOW });
+    expect(bySection.map((column) => [column.id, column.tasks?.map((task) => task.id), column.nTasks])).toEqual([
+      ['sA', ['a'], 2],
+      ['sDone', [], 1],
+    ]);
+    const byDate = groupTasks(tasks, states, settings({ group: 'duedate' }), { now: NOW, includeUnassigned: true });
+    expect(byDate.find((column) => column.value === 'unassigned')?.nTasks).toBe(2);
+  });
+});
+
+function pagedClient(total: number) {
+  const requests: Record<string, unknown>[] = [];
+  const link = new ApolloLink(
+    (operation) =>
+      new Observable((observer) => {
+        const variables = operation.variables as { first: number; skip: number };
+        requests.push(variables);
+        const page =
+          operation.operationName === 'GetTasksNew'
+            ? Array.from({ length: Math.max(0, Math.min(variables.first, total - variables.skip)) }, (_, index) =>
+                taskRecord(`t${variables.skip + index}`, { positionSection: variables.skip + index }),
+              )
+            : [];
+        const field = operation.operationName === 'GetTasksNew' ? 'getTasksNew' : operation.operationName === 'GetUsers' ? 'getUsers' : 'getProjects';
+        observer.next({ data: { [field]: page } });
+        observer.complete();
+      }),
+  );
+  const client = new ApolloClient({ link, cache: createCache() });
+  const wrapper = ({ children }: { children: ReactNode }) => <ApolloProvider client={client}>{children}</ApolloProvider>;
+  return { client, wrapper, requests };
+}
+
+describe('useColumnTasks', () => {
+  it('loads the next page with skip, and stops at a short page', async () => {
+    const { wrapper, requests } = pagedClient(14);
+    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sA' }, null, settings()), { wrapper });
+    await waitFor(() => expect(result.current.tasks).toHaveLength(10));
+    expect(result.current.hasMore).toBe(true);
+    await act(() => result.current.loadMore());
+    await waitFor(() => expect(result.current.tasks).toHaveLength(14));
+    expect(result.current.hasMore).toBe(false);
+    const taskRequests = requests.filter((variables) => 'stateProject' in variables);
+    expect(taskRequests.map((variables) => variables.skip)).toEqual([0, 10]);
+  });
+
+  it('an empty next page after exactly ten changes nothing and ends paging', async () => {
+    const { wrapper } = pagedClient(10);
+    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sA' }, null, settings()), { wrapper });
+    await waitFor(() => expect(result.current.hasMore).toBe(true));
+    await act(() => result.current.loadMore());
+    expect(result.current.tasks).toHaveLength(10);
+    expect(result.current.hasMore).toBe(false);
+  });
+
+  it('follows a task that another user moves into the column', async () => {
+    const { client, wrapper } = pagedClient(2);
+    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sB' }, null, settings()), { wrapper });
+    await waitFor(() => expect(result.current.rawTasks).toHaveLength(2));
+    act(() => updateTaskCache(client, taskRecord('moved', { stateProject: { __typename: 'StateType', id: 'sB', icon: 1, value: 'B' }, positionSection: -1 })));
+    await waitFor(() => expect(result.current.tasks[0]?.id).toBe('moved'));
+  });
+});
