@@ -8,7 +8,8 @@ import { fileURLToPath } from 'node:url';
 import { killTree, trackChild } from './processes';
 
 export const REPO_ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-export const SERVER_BINARY = join(REPO_ROOT, 'build/server/brisklane-server');
+/** The service under test; BRISKLANE_SERVER_BINARY points at a build made elsewhere. */
+export const SERVER_BINARY = resolve(REPO_ROOT, process.env.BRISKLANE_SERVER_BINARY ?? 'build/server/brisklane-server');
 export const CLIENT_DIR = join(REPO_ROOT, 'dist');
 
 export interface RunningServer {
