@@ -76,9 +76,9 @@ struct FieldError : std::runtime_error {
 };
 
 struct ResolveInfo {
-  const json& parent;         // the parent object's value (the root value for root fields)
-  const json& args;           // coerced arguments, defaults applied; always an object
-  void* context_ptr;          // the pointer given to execute()
+  const json& parent;  // the parent object's value (the root value for root fields)
+  const json& args;    // coerced arguments, defaults applied; always an object
+  void* context_ptr;   // the pointer given to execute()
   std::string_view parent_type;
   std::string_view field_name;
   std::string_view response_key;  // alias, or the field name
@@ -135,8 +135,8 @@ class Schema {
 
 struct Request {
   std::string query;
-  std::string operation_name;        // empty: the document's only operation
-  json variables = json::object();   // null is treated as {}
+  std::string operation_name;       // empty: the document's only operation
+  json variables = json::object();  // null is treated as {}
 };
 
 enum class OperationType { Query, Mutation, Subscription };
@@ -158,10 +158,10 @@ struct Prepared {
 };
 
 struct EngineOptions {
-  std::size_t max_depth = 15;               // nesting of selection sets
-  std::size_t max_tokens = 20000;           // lexical tokens in one document
+  std::size_t max_depth = 15;      // nesting of selection sets
+  std::size_t max_tokens = 20000;  // lexical tokens in one document
   std::size_t max_document_bytes = 512 * 1024;
-  std::size_t cache_capacity = 512;         // parsed-and-validated documents kept (LRU)
+  std::size_t cache_capacity = 512;  // parsed-and-validated documents kept (LRU)
   // Receives the what() of unexpected resolver exceptions (e.g. to log them).
   std::function<void(std::string_view field_path, std::string_view what)> on_internal_error;
 };

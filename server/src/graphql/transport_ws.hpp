@@ -59,8 +59,8 @@ struct SubscribeRequest {
 
 // What one incoming frame asks of the service.
 struct Step {
-  std::vector<std::string> replies;     // frames to send now (e.g. pong)
-  std::optional<InitRequest> init;      // decide with acknowledge() or reject()
+  std::vector<std::string> replies;  // frames to send now (e.g. pong)
+  std::optional<InitRequest> init;   // decide with acknowledge() or reject()
   std::optional<SubscribeRequest> subscribe;
   std::optional<std::string> complete;  // client stopped this operation id
   std::optional<Close> close;           // close the socket (protocol violation)

@@ -1,2 +1,0 @@
-#include "graphql/engine.hpp"
-#include "graphql/transport_ws.hpp"
