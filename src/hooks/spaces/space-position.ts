@@ -16,7 +16,9 @@ export function calculateSpacePosition(shown: readonly Project[], source: number
   });
   positions.splice(source, 1);
   if (positions.length === 0) return STEP;
-  if (destination <= 0) return positions[0] - STEP;
   if (destination >= positions.length) return positions[positions.length - 1] + STEP;
-  return (positions[destination - 1] + positions[destination]) / 2;
+  const next = positions[Math.max(destination, 0)];
+  const position = destination <= 0 ? next - STEP : (positions[destination - 1] + next) / 2;
+  // Zero means "never placed", which would send the space to the bottom instead.
+  return position === 0 ? next / 2 : position;
 }

@@ -57,12 +57,17 @@ describe('resolveProjectIn', () => {
 describe('calculateSpacePosition', () => {
   const shown = [space('a', 100), space('b', 200), space('c', 300)];
   it.each([
-    ['to the top', 2, 0, 0],
     ['to the end', 0, 2, 400],
     ['between two', 0, 1, 250],
     ['up between two', 2, 1, 150],
+    // 100 - 100 would be 0, which reads as "never placed" and sinks the space to the bottom.
+    ['to the top, halving instead of reaching 0', 2, 0, 50],
   ])('moves %s', (_, source, destination, expected) => {
     expect(calculateSpacePosition(shown, source, destination)).toBe(expected);
+  });
+
+  it('moves to the top one step before the first space', () => {
+    expect(calculateSpacePosition([space('a', 300), space('b', 400)], 1, 0)).toBe(200);
   });
 
   it('gives 100 when the space is alone', () => {

@@ -1,4 +1,4 @@
-import { useState, type DragEvent, type MouseEvent } from 'react';
+import { useRef, useState, type DragEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
 import type { Project } from '@/js/types';
@@ -31,6 +31,8 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
   const expanded =
     opened && opened.routeKey === routeKey ? opened.ids : expandedSpacesFor(params.project, params.category);
   const [dragIndex, setDragIndex] = useState<number | null>(null);
+  // Drag events can follow each other before a render; the source must not lag behind.
+  const dragSource = useRef<number | null>(null);
   const [dropIndex, setDropIndex] = useState<number | null>(null);
 
   if (loading && spaces.length === 0) {
@@ -65,14 +67,19 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
 
   const onDrop = (event: DragEvent, index: number) => {
     event.preventDefault();
-    const source = dragIndex;
+    const source = dragSource.current;
+    dragSource.current = null;
     setDragIndex(null);
     setDropIndex(null);
     if (source !== null) void moveSpace(spaces, source, index);
   };
 
   return (
-    <nav className="bl-tree" aria-label={t('general.space_plural', 'Spaces')} onDragEnd={() => setDragIndex(null)}>
+    <nav className="bl-tree" aria-label={t('general.space_plural', 'Spaces')} onDragEnd={() => {
+        dragSource.current = null;
+        setDragIndex(null);
+        setDropIndex(null);
+      }}>
       <button
         type="button"
         className="bl-tree-row"
@@ -96,9 +103,12 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
           dropTarget={dropIndex === index && dragIndex !== index}
           onOpen={() => navigate(withCategory(`/${space.id}`, params.category))}
           onToggle={() => toggle(space.id)}
-          onDragStart={() => setDragIndex(index)}
+          onDragStart={() => {
+            dragSource.current = index;
+            setDragIndex(index);
+          }}
           onDragOver={(event) => {
-            if (dragIndex === null) return;
+            if (dragSource.current === null) return;
             event.preventDefault();
             setDropIndex(index);
           }}
