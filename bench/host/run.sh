@@ -11,6 +11,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${BRISKLANE_BENCH_INSIDE_XVFB:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- "$0" "$@"
 fi
 
+# The accessibility bus is not part of what is measured; without it GTK waits on its activation.
+export NO_AT_BRIDGE=1
 export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target brisklane brisklane_bench_bare_webkit brisklane_bench_asset_lookup >/dev/null

@@ -44,11 +44,23 @@ expect() {
 }
 expect '"label":"main"'
 expect '"version":{"ok":"3.1.54"}'
-expect '"windows":{"ok":["main"]}'
+expect '"windows":{"ok":["main","meeting-1"]}'
+expect '"created":{"ok":null}'
+expect '"again":{"error":"a window with the label `meeting-1` already exists"}'
+expect '"blankLink":"cancelled"'
+expect '"ctrlLink":"cancelled"'
 expect '"show":{"error":"plugin:window|show not allowed'
 expect '"tel":{"error":"plugin:opener|open_url not allowed'
 expect '"iframe":"isolated"'
 expect '"notification":"granted"'
+
+# The intercepted links reached their services (which found no desktop handler here).
+for _ in $(seq 1 50); do
+  grep -q '^\[bridge\] main plugin:opener|open_url error "could not open' "$log" && break
+  sleep 0.1
+done
+grep -q '^\[bridge\] main plugin:shell|open error "could not open' "$log" || { echo "shell|open was not called"; fail=1; }
+grep -q '^\[bridge\] main plugin:opener|open_url error "could not open' "$log" || { echo "opener|open_url was not called"; fail=1; }
 
 info=$(xwininfo -name Brisklane 2>&1 || true)
 width=$(awk '/Width:/ {print $2}' <<<"$info")
