@@ -1,6 +1,6 @@
 import { useMemo, useRef, useState, type CSSProperties } from 'react';
 import { toPath } from './geometry';
-import { LOADING_SHAPES, LogoOverlay } from './shapes';
+import { BACKGROUND, LOADING_SHAPES, LogoOverlay } from './shapes';
 import { loadingColors } from './theme';
 import { useMarkAnimation, type MarkElements } from './use-mark-animation';
 import './BlLoading.css';
@@ -24,9 +24,20 @@ export function BlLoading({ state = 'loading', onFaded }: BlLoadingProps) {
   const detailLayer = useRef<SVGGElement>(null);
   const label = useRef<HTMLDivElement>(null);
   const elements = useMemo<MarkElements>(
-    () => ({ outlineA, outlineB, morphLayer, logoLayer, detailLayer, label, showDetail: setDetailIndex }),
-    [],
+    () => ({
+      outlineA,
+      outlineB,
+      morphLayer,
+      logoLayer,
+      detailLayer,
+      label,
+      showDetail: setDetailIndex,
+      background: colors.background,
+    }),
+    [colors.background],
   );
+  const solid = (color: string) => (color === BACKGROUND ? colors.background : color);
+  const detailShape = LOADING_SHAPES[detailIndex];
   useMarkAnimation(elements);
 
   const first = LOADING_SHAPES[0];
@@ -47,13 +58,13 @@ export function BlLoading({ state = 'loading', onFaded }: BlLoadingProps) {
         <svg width="48" height="48" viewBox="0 0 24 24" aria-hidden="true">
           <g ref={morphLayer} opacity={0}>
             <path ref={outlineA} d={toPath(first.outlines[0])} fill={first.color} />
-            <path ref={outlineB} d={toPath(first.outlines[1])} fill={first.secondColor ?? first.color} />
+            <path ref={outlineB} d={toPath(first.outlines[1])} fill={solid(first.secondColor ?? first.color)} />
           </g>
           <g ref={logoLayer} opacity={1}>
             <LogoOverlay />
           </g>
-          <g ref={detailLayer} style={{ color: LOADING_SHAPES[detailIndex].color }}>
-            {LOADING_SHAPES[detailIndex].detail}
+          <g ref={detailLayer} style={{ color: solid(detailShape.detailColor ?? detailShape.color) }}>
+            {detailShape.detail}
           </g>
         </svg>
         <div ref={label} className="bl-loading__label">

@@ -5,12 +5,17 @@ export interface LoadingShape {
   label: string;
   /** Colour of the outlines and of the label (the logo's label keeps the text colour). */
   color: string;
-  /** Second outline's colour when it differs from `color`. */
+  /** Second outline's colour when it differs from `color`; BACKGROUND cuts it out of the first. */
   secondColor?: string;
+  /** Colour of the detail layer (`currentColor` inside it); the shape's colour by default. */
+  detailColor?: string;
   outlines: readonly [Outline, Outline];
   detail?: ReactNode;
   isLogo?: boolean;
 }
+
+/** Stands for the loading screen's background, so an outline reads as a hole in the other. */
+export const BACKGROUND = 'background';
 
 export const LOGO_HOLD_MS = 1000;
 export const SHAPE_HOLD_MS = 600;
@@ -25,11 +30,14 @@ export const LOADING_SHAPES: readonly LoadingShape[] = [
   {
     label: 'Tasks',
     color: '#FCB504',
+    secondColor: BACKGROUND,
     outlines: [roundedRect(4, 4, 16, 16, 4), polygon([7.5, 12], [9, 10.5], [11, 12.5], [15.5, 8], [17, 9.5], [11, 15.5])],
   },
   {
     label: 'Docs',
     color: '#0AC9EF',
+    secondColor: BACKGROUND,
+    detailColor: BACKGROUND,
     outlines: [polygon([6, 3], [14, 3], [19, 8], [19, 21], [6, 21]), polygon([14, 3], [19, 8], [14, 8])],
     detail: (
       <g stroke="currentColor" strokeWidth="1.4" strokeLinecap="round" opacity="0.9">
@@ -41,6 +49,7 @@ export const LOADING_SHAPES: readonly LoadingShape[] = [
   {
     label: 'Chats',
     color: '#05D6A2',
+    secondColor: BACKGROUND,
     outlines: [
       polygon([4, 6], [20, 6], [20, 17], [11, 17], [6.5, 20.5], [7, 17], [4, 17]),
       roundedRect(7.5, 10.5, 9, 2, 1),
@@ -56,6 +65,7 @@ export const LOADING_SHAPES: readonly LoadingShape[] = [
   {
     label: 'Files',
     color: '#FD3F67',
+    secondColor: BACKGROUND,
     outlines: [polygon([3, 6], [10, 6], [12, 8], [21, 8], [21, 19], [3, 19]), polygon([3, 10], [21, 10], [21, 11], [3, 11])],
   },
   {

@@ -1,7 +1,7 @@
 import { useEffect, type RefObject } from 'react';
 import { interpolate, prepareMorph, toPath } from './geometry';
 import { blendColor, MORPH_EASE, scrambleFrame } from './motion';
-import { LOADING_SHAPES, LOGO_HOLD_MS, SHAPE_HOLD_MS } from './shapes';
+import { BACKGROUND, LOADING_SHAPES, LOGO_HOLD_MS, SHAPE_HOLD_MS } from './shapes';
 
 export interface MarkElements {
   outlineA: RefObject<SVGPathElement | null>;
@@ -12,6 +12,8 @@ export interface MarkElements {
   label: RefObject<HTMLDivElement | null>;
   /** Re-renders the detail layer for the given shape index. */
   showDetail(index: number): void;
+  /** The cover's background, which cut-out outlines take. */
+  background: string;
 }
 
 const DETAIL_OUT_MS = 60;
@@ -83,8 +85,9 @@ export function useMarkAnimation(elements: MarkElements): void {
         const next = LOADING_SHAPES[nextIndex];
         const morphA = prepareMorph(current.outlines[0], next.outlines[0]);
         const morphB = prepareMorph(current.outlines[1], next.outlines[1]);
-        const fromB = current.secondColor ?? current.color;
-        const toB = next.secondColor ?? next.color;
+        const solid = (color: string) => (color === BACKGROUND ? elements.background : color);
+        const fromB = solid(current.secondColor ?? current.color);
+        const toB = solid(next.secondColor ?? next.color);
         const crossfade = current.isLogo || next.isLogo;
         await Promise.all([
           tween(MORPH_MS, (t) => {
