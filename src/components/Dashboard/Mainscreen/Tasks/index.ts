@@ -1,0 +1,3 @@
+export { TasksScreen, type TasksScreenProps } from './TasksScreen';
+export { DisplayMenu } from './DisplayMenu';
+export { StateIcon } from './StateIcon';
