@@ -1,0 +1,120 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import type { ReactNode } from 'react';
+import { ApolloClient, ApolloLink } from '@apollo/client';
+import { ApolloProvider } from '@apollo/client/react';
+import { Observable } from 'rxjs';
+import { MemoryRouter } from 'react-router-dom';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import { ThemeProvider } from '@/tessera/providers/ThemeProvider';
+import { createCache } from '@/utils/apollo/cache/create-cache';
+import { taskRecord } from '@/utils/cache-utils/test-fixtures';
+import { TasksScreen } from './TasksScreen';
+
+const state = (id: string, value: string, position: number) => ({ __typename: 'StateType', id, value, position, icon: 1 });
+
+function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing', 2)]) {
+  const sent: { name: string; variables: Record<string, unknown> }[] = [];
+  const tasks = [
+    taskRecord('t1', { name: 'Write launch notes', stateProject: state('sTodo', 'Todo', 1), positionSection: 1 }),
+    taskRecord('t2', { name: 'Fix login', stateProject: state('sTodo', 'Todo', 1), positionSection: 2 }),
+    taskRecord('t3', { name: 'Review launch plan', stateProject: state('sDoing', 'Doing', 2), priority: 3 }),
+  ];
+  const answer = (name: string, variables: Record<string, unknown>): Record<string, unknown> => {
+    switch (name) {
+      case 'GetStatesProject':
+        return { getStatesProject: states };
+      case 'GetTasksNew':
+        return { getTasksNew: tasks.filter((task) => !variables.stateProject || (task.stateProject as { id: string }).id === variables.stateProject) };
+      case 'UpdateState':
+        return { updateState: { ...states.find((entry) => entry.id === variables.state), ...variables, id: variables.state, state: undefined } };
+      case 'GetUsers':
+        return { getUsers: [] };
+      case 'GetProjects':
+        return { getProjects: [] };
+      case 'GetTags':
+        return { getTags: [] };
+      default:
+        return { getUser: null };
+    }
+  };
+  const link = new ApolloLink(
+    (operation) =>
+      new Observable((observer) => {
+        sent.push({ name: operation.operationName ?? '', variables: operation.variables });
+        const data = answer(operation.operationName ?? '', operation.variables);
+        if ('updateState' in data) delete (data.updateState as Record<string, unknown>).state;
+        observer.next({ data });
+        observer.complete();
+      }),
+  );
+  const client = new ApolloClient({ cache: createCache(), link });
+  const wrapper = ({ children }: { children: ReactNode }) => (
+    <ApolloProvider client={client}>
+      <ThemeProvider>
+        <MemoryRouter>{children}</MemoryRouter>
+      </ThemeProvider>
+    </ApolloProvider>
+  );
+  render(<TasksScreen spaceId="p1" listId={null} />, { wrapper });
+  return { sent };
+}
+
+const column = (id: string) => screen.getAllByTestId('task-column').find((element) => element.dataset.columnId === id)!;
+const namesIn = (element: HTMLElement) => within(element).queryAllByText(/./, { selector: '.bl-task__name' }).map((node) => node.textContent);
+
+afterEach(() => {
+  cleanup();
+  localStorage.clear();
+});
+
+describe('TasksScreen', () => {
+  it('shows each state column with its own tasks, narrowed by the search, and the same tasks as a list', async () => {
+    setup();
+    await waitFor(() => expect(namesIn(column('sTodo'))).toEqual(['Write launch notes', 'Fix login']));
+    expect(namesIn(column('sDoing'))).toEqual(['Review launch plan']);
+
+    fireEvent.change(screen.getByTestId('task-search'), { target: { value: '  LAUNCH ' } });
+    expect(namesIn(column('sTodo'))).toEqual(['Write launch notes']);
+    expect(within(column('sTodo')).getByTestId('column-count').textContent).toBe('1');
+
+    fireEvent.change(screen.getByTestId('task-search'), { target: { value: '' } });
+    fireEvent.click(screen.getByTestId('display-button'));
+    fireEvent.click(screen.getByRole('button', { name: 'List', pressed: false }));
+    await waitFor(() => expect(screen.getAllByTestId('task-row')).toHaveLength(3));
+    expect(JSON.parse(localStorage.getItem('filters_p1_tasks')!).grid).toBe(false);
+  });
+
+  it('renames in place: Escape sends nothing, Enter sends the new name', async () => {
+    const { sent } = setup();
+    await waitFor(() => expect(column('sTodo')).toBeTruthy());
+    const openRename = () => {
+      fireEvent.click(within(column('sTodo')).getByTestId('column-menu'));
+      fireEvent.click(screen.getByRole('menuitem', { name: 'Edit Name' }));
+    };
+    openRename();
+    let title = document.getElementById('text-dashboard-sTodo')!;
+    title.innerText = 'Backlog';
+    fireEvent.keyDown(title, { key: 'Escape' });
+    expect(sent.some((operation) => operation.name === 'UpdateState')).toBe(false);
+
+    openRename();
+    title = document.getElementById('text-dashboard-sTodo')!;
+    title.innerText = 'Backlog\n';
+    fireEvent.keyDown(title, { key: 'Enter' });
+    await waitFor(() =>
+      expect(sent.find((operation) => operation.name === 'UpdateState')?.variables).toEqual({ state: 'sTodo', value: 'Backlog' }),
+    );
+  });
+
+  it('refuses to delete the last state of a space', async () => {
+    const { sent } = setup([state('sOnly', 'Only', 1)]);
+    await waitFor(() => expect(column('sOnly')).toBeTruthy());
+    fireEvent.click(within(column('sOnly')).getByTestId('column-menu'));
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
+    await act(async () => {
+      fireEvent.click(await screen.findByRole('button', { name: 'Delete' }));
+    });
+    expect(await screen.findByText(/at least one state/)).toBeTruthy();
+    expect(sent.some((operation) => operation.name === 'DeleteState')).toBe(false);
+  });
+});
