@@ -1,0 +1,227 @@
+import { readdir, readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+
+// The workspace frame as two people use it at once, each in their own browser context,
+// against the real service; invitation mail is read from the service's outbox folder.
+
+let server: RunningServer;
+let chrome: RunningBrowser;
+
+const PASSWORD = 'correct-horse-9';
+
+beforeAll(async () => {
+  server = await startServer();
+  chrome = await launchBrowser();
+});
+
+afterAll(async () => {
+  await chrome?.close();
+  await server?.stop();
+});
+
+let counter = 0;
+const freshAddress = (who: string) => `${who}${Date.now()}-${++counter}@example.com`;
+
+async function graphql(query: string, variables: Record<string, unknown>) {
+  const response = await fetch(`${server.url}/graphql`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ query, variables }),
+  });
+  return (await response.json()) as { data?: Record<string, unknown>; errors?: Array<{ message: string }> };
+}
+
+async function registeredAccount(firstname: string): Promise<string> {
+  const email = freshAddress(firstname.toLowerCase());
+  const result = await graphql(
+    'mutation ($email: String, $password: String, $firstname: String) { setUserBasic(firstname: $firstname, lastname: "Test", email: $email, password: $password) { token } }',
+    { email, password: PASSWORD, firstname },
+  );
+  expect(result.errors).toBeUndefined();
+  return email;
+}
+
+async function signIn(page: Page, email: string) {
+  await page.goto(`${server.url}/signin`);
+  await page.getByPlaceholder('Enter your email').fill(email);
+  await page.getByPlaceholder('Enter your password').fill(PASSWORD);
+  await page.getByRole('button', { name: 'Sign In' }).click();
+  await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
+}
+
+/** The newest invite link mailed to `email`, as a path. */
+async function mailedInviteLink(email: string): Promise<string> {
+  const outbox = join(server.dataDir, 'outbox');
+  const deadline = Date.now() + 10_000;
+  while (Date.now() < deadline) {
+    const files = (await readdir(outbox).catch(() => [] as string[])).sort().reverse();
+    for (const file of files) {
+      const text = await readFile(join(outbox, file), 'utf8');
+      const match = text.includes(email) ? /https?:\/\/\S+?(\/signup\/\S+)/.exec(text) : null;
+      if (match) return new URL(match[0]).pathname + new URL(match[0]).search;
+    }
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  throw new Error(`No invitation to ${email} in ${outbox}`);
+}
+
+const spaceRow = (page: Page, name: string) =>
+  page.locator('.bl-tree-space', { has: page.locator('[data-space-name]', { hasText: name }) }).locator('> .bl-tree-row');
+
+const spaceIdFromPath = (page: Page) => new URL(page.url()).pathname.split('/')[1];
+
+async function createSpace(page: Page, name: string): Promise<string> {
+  await page.getByTestId('create-button').click();
+  await page.getByRole('menuitem', { name: 'New Space' }).click();
+  await page.getByPlaceholder('Type your space name here').fill(name);
+  await page.getByRole('button', { name: 'Create space' }).click();
+  await page.waitForURL((url) => /^\/[0-9a-f]{24}$/.test(url.pathname));
+  await spaceRow(page, name).waitFor();
+  return spaceIdFromPath(page);
+}
+
+async function openSpaceMenu(page: Page, name: string, item: string) {
+  await spaceRow(page, name).click({ button: 'right' });
+  await page.getByRole('menuitem', { name: item }).click();
+}
+
+describe('workspace frame', () => {
+  it('draws the frame for a signed-in user, follows the rail and drops a start notice from the address', async () => {
+    const page = await chrome.newPage();
+    await signIn(page, await registeredAccount('Ann'));
+    expect(new URL(page.url()).pathname).toBe('/overview');
+    await page.getByTestId('all-spaces').waitFor();
+    expect(await page.getByTestId('all-spaces').getAttribute('data-selected')).not.toBeNull();
+
+    await page.locator('[data-rail="tasks"]').click();
+    await page.waitForURL((url) => url.pathname === '/overview/tasks');
+    await page.locator('[data-screen="tasks"]').waitFor();
+
+    const before = await page.evaluate(() => history.length);
+    await page.goto(`${server.url}/overview/docs?error=Token%20expired`);
+    await page.getByText('Token expired').waitFor();
+    await page.waitForURL((url) => url.search === '' && url.pathname === '/overview/docs');
+    // The notice replaced its own entry instead of adding one.
+    expect(await page.evaluate(() => history.length)).toBe(before + 1);
+  });
+
+  it('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
+    const page = await chrome.newPage();
+    await signIn(page, await registeredAccount('Ann'));
+    await page.getByTestId('calendar-toggle').click();
+    const bar = page.getByTestId('slidebar');
+    await bar.locator('[role="separator"]').waitFor();
+    const handle = await bar.locator('[role="separator"]').boundingBox();
+    if (!handle) throw new Error('The slide-bar handle is not on screen.');
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + 50);
+    await page.mouse.down();
+    // Far to the left: the width stops at 600.
+    await page.mouse.move(10, handle.y + 50, { steps: 5 });
+    await page.mouse.up();
+    expect(await page.evaluate(() => localStorage.getItem('slidebar-width'))).toBe('600');
+    await page.reload();
+    await page.getByTestId('calendar-toggle').click();
+    await expect.poll(async () => (await page.getByTestId('slidebar').boundingBox())?.width).toBe(600);
+  });
+});
+
+describe('workspace with two people', () => {
+  // The service does not resolve setProject, ediProject or addUserTeam yet.
+  it.skip('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
+    const a = await chrome.newPage();
+    await signIn(a, await registeredAccount('Ann'));
+    const spaceId = await createSpace(a, 'Launch');
+
+    const bEmail = freshAddress('bo');
+    await openSpaceMenu(a, 'Launch', 'Invite Users');
+    await a.getByPlaceholder('Email').fill(bEmail);
+    await a.getByRole('button', { name: 'Add', exact: true }).click();
+    await a.getByTestId('new-contacts').getByText(bEmail).waitFor();
+    await a.getByRole('button', { name: 'Send Invitation' }).click();
+    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
+
+    const link = await mailedInviteLink(bEmail);
+    expect(link).toContain(`/signup/invite/${spaceId}/`);
+    const b = await chrome.newPage();
+    await b.goto(`${server.url}${link}`);
+    await b.getByPlaceholder('Enter your full name').fill('Bo Test');
+    await b.getByPlaceholder('Enter your password').fill(PASSWORD);
+    await b.getByRole('button', { name: /Register|Join|Accept/ }).click();
+    await b.waitForURL((url) => url.pathname.startsWith(`/${spaceId}`), { timeout: 20_000 });
+    await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
+  });
+
+  // Needs ediProject and the dashboard's live subscriptions, neither of which exists yet.
+  it.skip("A renames a shared space and B's sidebar follows live", async () => {
+    const a = await chrome.newPage();
+    await signIn(a, await registeredAccount('Ann'));
+    await createSpace(a, 'Before');
+    const bEmail = await registeredAccount('Bo');
+    await openSpaceMenu(a, 'Before', 'Invite Users');
+    await a.getByPlaceholder('Email').fill(bEmail);
+    await a.getByRole('button', { name: 'Add', exact: true }).click();
+    await a.getByRole('button', { name: 'Send Invitation' }).click();
+
+    const b = await chrome.newPage();
+    await signIn(b, bEmail);
+    await spaceRow(b, 'Before').waitFor();
+
+    await openSpaceMenu(a, 'Before', 'Edit Space');
+    await a.getByPlaceholder('Type your space name here').fill('After');
+    await a.getByRole('button', { name: 'Save changes' }).click();
+    await spaceRow(b, 'After').waitFor({ timeout: 10_000 });
+    expect(await spaceRow(b, 'Before').count()).toBe(0);
+  });
+
+  // Needs ediProject and the dashboard's live subscriptions, neither of which exists yet.
+  it.skip('A removes B from the space B is looking at, and B is moved to their first space', async () => {
+    const a = await chrome.newPage();
+    await signIn(a, await registeredAccount('Ann'));
+    const shared = await createSpace(a, 'Shared');
+    const bEmail = await registeredAccount('Bo');
+    await openSpaceMenu(a, 'Shared', 'Invite Users');
+    await a.getByPlaceholder('Email').fill(bEmail);
+    await a.getByRole('button', { name: 'Add', exact: true }).click();
+    await a.getByRole('button', { name: 'Send Invitation' }).click();
+
+    const b = await chrome.newPage();
+    await signIn(b, bEmail);
+    await b.goto(`${server.url}/${shared}/tasks`);
+    await spaceRow(b, 'Shared').waitFor();
+
+    await openSpaceMenu(a, 'Shared', 'Edit Space');
+    await a.locator('.bl-chip', { hasText: 'Bo' }).getByRole('button', { name: 'Remove' }).click();
+    await a.getByRole('button', { name: 'Save changes' }).click();
+
+    await b.waitForURL((url) => !url.pathname.startsWith(`/${shared}`), { timeout: 10_000 });
+    expect(new URL(b.url()).pathname).toMatch(/^\/[0-9a-f]{24}\/tasks$/);
+    expect(await spaceRow(b, 'Shared').count()).toBe(0);
+  });
+
+  // The service does not resolve updateTeam yet, which announces the switch.
+  it.skip('switching between two teams loads the other team on the same origin', async () => {
+    const a = await chrome.newPage();
+    await signIn(a, await registeredAccount('Ann'));
+    const first = (await a.getByTestId('team-name').textContent()) ?? '';
+
+    await a.getByTestId('team-name').click();
+    await a.getByRole('menuitem', { name: 'Create New Team' }).click();
+    await a.getByPlaceholder("Input your team's name").fill('Second Team');
+    await a.getByRole('button', { name: 'Create' }).click();
+    await a.waitForURL((url) => url.pathname === '/overview');
+
+    await a.getByTestId('team-name').click();
+    const selector = a.getByTestId('team-selector');
+    await selector.getByRole('menuitem', { name: 'Second Team' }).click();
+    await a.waitForLoadState('load');
+    await a.getByTestId('team-name').filter({ hasText: 'Second Team' }).waitFor({ timeout: 20_000 });
+    expect(new URL(a.url()).origin).toBe(server.url);
+
+    await a.getByTestId('team-name').click();
+    await a.getByTestId('team-selector').getByRole('menuitem', { name: first }).click();
+    await a.getByTestId('team-name').filter({ hasText: first }).waitFor({ timeout: 20_000 });
+  });
+});
