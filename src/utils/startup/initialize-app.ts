@@ -1,6 +1,15 @@
 import type { ApolloClient } from '@apollo/client';
 import { loadDashboardScreen } from '@/components/AppScreens/loaders';
-import { initializeData } from '@/utils/startup/apollo';
+import {
+  loadChatScreen,
+  loadDocsScreen,
+  loadFilesScreen,
+  loadHomeScreen,
+  loadMeetsScreen,
+  loadProfileScreen,
+  loadTasksScreen,
+} from '@/components/Dashboard/Mainscreen/loaders';
+import { initializeData, type RouteChunkLoaders } from '@/utils/startup/apollo';
 import { isLightweightRoute } from './routes';
 
 export interface StartResult {
@@ -14,8 +23,19 @@ export interface StartSteps {
   loadDashboard(): Promise<unknown>;
 }
 
+// The screen the address names loads alongside the prefetch, so the dashboard paints whole.
+const routeChunks: RouteChunkLoaders = {
+  chats: loadChatScreen,
+  tasks: loadTasksScreen,
+  docs: loadDocsScreen,
+  files: loadFilesScreen,
+  meets: loadMeetsScreen,
+  profile: loadProfileScreen,
+  home: loadHomeScreen,
+};
+
 const defaultSteps: StartSteps = {
-  initializeData: (pathname) => initializeData(pathname),
+  initializeData: (pathname) => initializeData(pathname, { routeChunks }),
   loadDashboard: loadDashboardScreen,
 };
 
