@@ -124,7 +124,9 @@ describe('workspace frame', () => {
     expect(await page.evaluate(() => localStorage.getItem('slidebar-width'))).toBe('600');
     await page.reload();
     await page.getByTestId('calendar-toggle').click();
-    await expect.poll(async () => (await page.getByTestId('slidebar').boundingBox())?.width).toBe(600);
+    await expect
+      .poll(() => page.getByTestId('slidebar').evaluate((el) => (el as HTMLElement).style.width))
+      .toBe('600px');
   });
 });
 
