@@ -240,6 +240,116 @@ bool has_window(const std::string& label) {
   return find_window(label) != nullptr;
 }
 
+namespace {
+
+HostWindow& window_or_throw(const std::string& label) {
+  HostWindow* w = find_window(label);
+  if (!w) throw std::runtime_error("no window with the label `" + label + "`");
+  return *w;
+}
+
+nlohmann::json monitor_json(GdkMonitor* monitor) {
+  if (!monitor) return nullptr;
+  GdkRectangle area;
+  gdk_monitor_get_geometry(monitor, &area);
+  int scale = gdk_monitor_get_scale_factor(monitor);
+  const char* model = gdk_monitor_get_model(monitor);
+  return {{"name", model ? nlohmann::json(model) : nlohmann::json()},
+          {"size", {{"width", area.width * scale}, {"height", area.height * scale}}},
+          {"position", {{"x", area.x * scale}, {"y", area.y * scale}}},
+          {"scaleFactor", scale}};
+}
+
+bool has_state(HostWindow& w, GdkWindowState flag) {
+  GdkWindow* gdk = gtk_widget_get_window(w.window);
+  return gdk && (gdk_window_get_state(gdk) & flag);
+}
+
+}  // namespace
+
+nlohmann::json window_query(const std::string& label, const std::string& query,
+                            const nlohmann::json& args) {
+  HostWindow& w = window_or_throw(label);
+  GtkWindow* win = GTK_WINDOW(w.window);
+  int scale = gtk_widget_get_scale_factor(w.window);
+  GdkDisplay* display = gtk_widget_get_display(w.window);
+  GdkWindow* gdk = gtk_widget_get_window(w.window);
+  auto size = [&](int width, int height) {
+    return nlohmann::json{{"width", width * scale}, {"height", height * scale}};
+  };
+  auto point = [&](int x, int y) { return nlohmann::json{{"x", x * scale}, {"y", y * scale}}; };
+  if (query == "title") return gtk_window_get_title(win) ? gtk_window_get_title(win) : "";
+  if (query == "scale_factor") return scale;
+  if (query == "inner_size") {
+    return size(gtk_widget_get_allocated_width(GTK_WIDGET(w.view)),
+                gtk_widget_get_allocated_height(GTK_WIDGET(w.view)));
+  }
+  if (query == "outer_size" || query == "outer_position") {
+    GdkRectangle frame{0, 0, 0, 0};
+    if (gdk) gdk_window_get_frame_extents(gdk, &frame);
+    return query == "outer_size" ? size(frame.width, frame.height) : point(frame.x, frame.y);
+  }
+  if (query == "inner_position") {
+    int x = 0, y = 0;
+    if (gdk) gdk_window_get_origin(gdk, &x, &y);
+    return point(x, y);
+  }
+  if (query == "is_fullscreen") return has_state(w, GDK_WINDOW_STATE_FULLSCREEN);
+  if (query == "is_minimized") return has_state(w, GDK_WINDOW_STATE_ICONIFIED);
+  if (query == "is_maximized") return has_state(w, GDK_WINDOW_STATE_MAXIMIZED);
+  if (query == "is_always_on_top") return has_state(w, GDK_WINDOW_STATE_ABOVE);
+  if (query == "is_focused") return static_cast<bool>(gtk_window_is_active(win));
+  if (query == "is_decorated") return static_cast<bool>(gtk_window_get_decorated(win));
+  if (query == "is_resizable" || query == "is_maximizable")
+    return static_cast<bool>(gtk_window_get_resizable(win));
+  if (query == "is_minimizable") return true;
+  if (query == "is_closable") return static_cast<bool>(gtk_window_get_deletable(win));
+  if (query == "is_visible") return static_cast<bool>(gtk_widget_get_visible(w.window));
+  if (query == "is_enabled") return static_cast<bool>(gtk_widget_get_sensitive(w.window));
+  if (query == "theme") {
+    gboolean prefer_dark = FALSE;
+    gchar* theme = nullptr;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
+                 "gtk-theme-name", &theme, nullptr);
+    bool dark = prefer_dark || (theme && g_strrstr(theme, "dark"));
+    g_free(theme);
+    return dark ? "dark" : "light";
+  }
+  if (query == "current_monitor")
+    return gdk ? monitor_json(gdk_display_get_monitor_at_window(display, gdk)) : nullptr;
+  if (query == "primary_monitor") return monitor_json(gdk_display_get_primary_monitor(display));
+  if (query == "available_monitors") {
+    nlohmann::json all = nlohmann::json::array();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+      all.push_back(monitor_json(gdk_display_get_monitor(display, i)));
+    return all;
+  }
+  if (query == "monitor_from_point") {
+    double x = args.contains("x") && args["x"].is_number() ? args["x"].get<double>() : 0.0;
+    double y = args.contains("y") && args["y"].is_number() ? args["y"].get<double>() : 0.0;
+    return monitor_json(gdk_display_get_monitor_at_point(display, static_cast<int>(x) / scale,
+                                                         static_cast<int>(y) / scale));
+  }
+  if (query == "cursor_position") {
+    int x = 0, y = 0;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer) throw std::runtime_error("no pointer device");
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    return point(x, y);
+  }
+  throw std::runtime_error("unknown window query " + query);
+}
+
+void toggle_maximize(const std::string& label) {
+  HostWindow& w = window_or_throw(label);
+  if (!gtk_window_get_resizable(GTK_WINDOW(w.window))) return;
+  if (has_state(w, GDK_WINDOW_STATE_MAXIMIZED))
+    gtk_window_unmaximize(GTK_WINDOW(w.window));
+  else
+    gtk_window_maximize(GTK_WINDOW(w.window));
+}
+
 void emit(const std::string& label, const std::string& event, const nlohmann::json& payload) {
   std::string script = emit_script(event, to_js(payload));
   run_on_main([label, script] {

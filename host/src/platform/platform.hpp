@@ -30,6 +30,11 @@ void set_dispatcher(const Context& context, const Dispatcher& dispatcher);
 void create_window(const WindowOptions& options);
 std::vector<std::string> window_labels();
 bool has_window(const std::string& label);
+// Read-only window queries by name ("title", "inner_size", "is_maximized", "current_monitor", ...)
+// and the maximise toggle. Throws std::runtime_error for an unknown window or query.
+nlohmann::json window_query(const std::string& label, const std::string& query,
+                            const nlohmann::json& args);
+void toggle_maximize(const std::string& label);
 // Delivers a host event to one window's page (by label) or to every page (empty label).
 void emit(const std::string& label, const std::string& event, const nlohmann::json& payload);
 // Runs `job` on the main thread (queued when called from another thread).

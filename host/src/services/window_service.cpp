@@ -62,6 +62,42 @@ void register_windows(Dispatcher& dispatcher, const Context& context) {
   dispatcher.add("plugin:window|get_all_windows", labels);
   dispatcher.add("plugin:webview|get_all_webviews", labels);
 
+  for (const char* query : {"title",
+                            "scale_factor",
+                            "inner_size",
+                            "outer_size",
+                            "inner_position",
+                            "outer_position",
+                            "is_fullscreen",
+                            "is_minimized",
+                            "is_maximized",
+                            "is_always_on_top",
+                            "is_focused",
+                            "is_decorated",
+                            "is_resizable",
+                            "is_maximizable",
+                            "is_minimizable",
+                            "is_closable",
+                            "is_visible",
+                            "is_enabled",
+                            "theme",
+                            "current_monitor",
+                            "primary_monitor",
+                            "available_monitors",
+                            "monitor_from_point",
+                            "cursor_position"}) {
+    std::string name = query;
+    dispatcher.add("plugin:window|" + name,
+                   sync_handler([name](const nlohmann::json& args, const CallContext& caller) {
+                     return platform::window_query(target_label(args, caller), name, args);
+                   }));
+  }
+  dispatcher.add("plugin:window|internal_toggle_maximize",
+                 sync_handler([](const nlohmann::json& args, const CallContext& caller) {
+                   platform::toggle_maximize(target_label(args, caller));
+                   return nlohmann::json();
+                 }));
+
   auto create = sync_handler([](const nlohmann::json& args, const CallContext& caller) {
     platform::create_window(window_options(args, caller));
     return nlohmann::json();
