@@ -2,6 +2,7 @@ import { useCallback, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useDashboardStore, type ModalType } from '@/components/stores';
 import { Menu, MenuItem } from '../Menu';
+import { useNewAiChat } from '../use-new-ai-chat';
 
 const ALWAYS: Array<[ModalType, string, string]> = [
   ['project', 'general.createspace', 'New Space'],
@@ -14,6 +15,7 @@ const ALWAYS: Array<[ModalType, string, string]> = [
 export function CreateButton() {
   const { t } = useTranslation('global');
   const setModal = useDashboardStore((s) => s.setModal);
+  const newAiChat = useNewAiChat();
   const [open, setOpen] = useState(false);
   const close = useCallback(() => setOpen(false), []);
   return (
@@ -40,6 +42,14 @@ export function CreateButton() {
             {t(key, fallback)}
           </MenuItem>
         ))}
+        <MenuItem
+          onSelect={() => {
+            close();
+            void newAiChat();
+          }}
+        >
+          {t('general.createai', 'New Conversation AI')}
+        </MenuItem>
       </Menu>
     </div>
   );

@@ -18,6 +18,7 @@ import { SecondaryContent } from './SecondaryContent';
 import { SidebarIcon } from './SidebarIcon';
 import { useHoverPreview } from './use-hover-preview';
 import { useRailChats } from './use-rail-chats';
+import { useNewAiChat } from '../use-new-ai-chat';
 
 const SCREEN_ENTRIES: Array<[RailKey, string]> = [
   ['overview', ''],
@@ -41,6 +42,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
   const setModal = useDashboardStore((s) => s.setModal);
   const setChat = useDashboardStore((s) => s.setChat);
   const { latestChat, latestAiChat } = useRailChats();
+  const newAiChat = useNewAiChat();
   const { preview, enterEntry, leaveEntries, leaveSidebar } = useHoverPreview();
   const [overlayVisible, setOverlayVisible] = useState(false);
   const active = railActiveKey(pathname, category);
@@ -48,7 +50,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
 
   const openAskAi = () => {
     if (!latestAiChat) {
-      navigate('/chats?type=ai');
+      void newAiChat();
     } else if (isChatPath(pathname)) {
       navigate(`/chats/${latestAiChat.id}?type=ai`);
     } else {
