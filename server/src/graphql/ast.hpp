@@ -20,6 +20,9 @@ struct TypeRef {
   std::string name;                   // Named only
   std::shared_ptr<const TypeRef> of;  // List / NonNull
   Location loc;
+  // Named references inside a built schema point at their definition, so execution
+  // does not look types up by name for every value.
+  mutable const TypeDef* def = nullptr;
 };
 using TypeRefPtr = std::shared_ptr<const TypeRef>;
 

@@ -29,6 +29,7 @@ namespace {
 struct FieldGroup {
   const std::string* key;
   std::vector<const Selection*> selections;
+  const FieldDef* def;  // on the object type the group was collected for; null: __typename
 };
 using FieldGroups = std::vector<FieldGroup>;
 
@@ -110,7 +111,7 @@ class Executor {
           if (group) {
             group->selections.push_back(&sel);
           } else {
-            out.push_back({&key, {&sel}});
+            out.push_back({&key, {&sel}, object.field(sel.name)});
           }
           break;
         }
@@ -193,7 +194,7 @@ class Executor {
         path_.pop_back();
         continue;
       }
-      const FieldDef* def = object.field(first.name);
+      const FieldDef* def = group.def;
       if (!def) {  // cannot happen after validation; stay defensive
         path_.pop_back();
         continue;
@@ -285,7 +286,7 @@ class Executor {
       }
       return true;
     }
-    const TypeDef* t = s_.type(type.name);
+    const TypeDef* t = type.def ? type.def : s_.type(type.name);
     if (!t) return false;
     switch (t->kind) {
       case TypeKind::Scalar:
@@ -345,64 +346,63 @@ class Executor {
   }
 
   bool serialize_scalar(const TypeDef& t, const json& value, json& out, const Selection& sel) {
-    const std::string& n = t.name;
     auto fail = [&](const std::string& what) {
-      field_error(n + " cannot represent " + what + ": " + value.dump(), sel);
+      field_error(t.name + " cannot represent " + what + ": " + value.dump(), sel);
       return false;
     };
-    if (n == "String") {
-      if (value.is_string()) {
-        out = value;
-      } else if (value.is_number() || value.is_boolean()) {
-        out = value.dump();
-      } else {
-        return fail("value");
-      }
-      return true;
-    }
-    if (n == "ID") {
-      if (value.is_string()) {
-        out = value;
-      } else if (value.is_number_integer()) {
-        out = value.dump();
-      } else {
-        return fail("value");
-      }
-      return true;
-    }
-    if (n == "Int") {
-      constexpr double lo = std::numeric_limits<std::int32_t>::min();
-      constexpr double hi = std::numeric_limits<std::int32_t>::max();
-      if (value.is_boolean()) {
-        out = value.get<bool>() ? 1 : 0;
+    switch (t.scalar) {
+      case BuiltinScalar::String:
+        if (value.is_string()) {
+          out = value;
+        } else if (value.is_number() || value.is_boolean()) {
+          out = value.dump();
+        } else {
+          return fail("value");
+        }
+        return true;
+      case BuiltinScalar::ID:
+        if (value.is_string()) {
+          out = value;
+        } else if (value.is_number_integer()) {
+          out = value.dump();
+        } else {
+          return fail("value");
+        }
+        return true;
+      case BuiltinScalar::Int: {
+        constexpr double lo = std::numeric_limits<std::int32_t>::min();
+        constexpr double hi = std::numeric_limits<std::int32_t>::max();
+        if (value.is_boolean()) {
+          out = value.get<bool>() ? 1 : 0;
+          return true;
+        }
+        if (!value.is_number()) return fail("non-integer value");
+        double d = value.get<double>();
+        if (std::floor(d) != d) return fail("non-integer value");
+        if (d < lo || d > hi) return fail("non 32-bit signed integer value");
+        out = static_cast<std::int64_t>(d);
         return true;
       }
-      if (!value.is_number()) return fail("non-integer value");
-      double d = value.get<double>();
-      if (std::floor(d) != d) return fail("non-integer value");
-      if (d < lo || d > hi) return fail("non 32-bit signed integer value");
-      out = static_cast<std::int64_t>(d);
-      return true;
-    }
-    if (n == "Float") {
-      if (value.is_number()) {
-        out = value;
-      } else if (value.is_boolean()) {
-        out = value.get<bool>() ? 1.0 : 0.0;
-      } else {
-        return fail("non numeric value");
-      }
-      return true;
-    }
-    if (n == "Boolean") {
-      if (value.is_boolean()) {
-        out = value;
-      } else if (value.is_number()) {
-        out = value.get<double>() != 0;
-      } else {
-        return fail("a non boolean value");
-      }
-      return true;
+      case BuiltinScalar::Float:
+        if (value.is_number()) {
+          out = value;
+        } else if (value.is_boolean()) {
+          out = value.get<bool>() ? 1.0 : 0.0;
+        } else {
+          return fail("non numeric value");
+        }
+        return true;
+      case BuiltinScalar::Boolean:
+        if (value.is_boolean()) {
+          out = value;
+        } else if (value.is_number()) {
+          out = value.get<double>() != 0;
+        } else {
+          return fail("a non boolean value");
+        }
+        return true;
+      case BuiltinScalar::None:
+        break;
     }
     out = value;  // custom scalars travel as JSON
     return true;

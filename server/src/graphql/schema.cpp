@@ -48,11 +48,15 @@ class SchemaBuilder {
  public:
   std::shared_ptr<SchemaData> build(const SchemaDocument& doc) {
     data_ = std::make_shared<SchemaData>();
-    for (const char* n : {"Int", "Float", "String", "Boolean", "ID"}) {
+    for (auto [n, scalar] :
+         {std::pair{"Int", BuiltinScalar::Int}, std::pair{"Float", BuiltinScalar::Float},
+          std::pair{"String", BuiltinScalar::String}, std::pair{"Boolean", BuiltinScalar::Boolean},
+          std::pair{"ID", BuiltinScalar::ID}}) {
       TypeDef t;
       t.kind = TypeKind::Scalar;
       t.name = n;
       t.builtin = true;
+      t.scalar = scalar;
       data_->types.emplace(n, std::move(t));
     }
     const TypeSyntax* schema_def = nullptr;
@@ -226,6 +230,9 @@ class SchemaBuilder {
   void check_type(const TypeRef& ref, bool input, const std::string& where) {
     const std::string& n = named_type(ref);
     const TypeDef* t = data_->type(n);
+    for (const TypeRef* p = &ref; p; p = p->of.get()) {
+      if (p->kind == TypeRef::Kind::Named) p->def = t;
+    }
     if (!t) {
       error("Unknown type \"" + n + "\" in " + where + ".", ref.loc);
     } else if (input && !t->is_input()) {

@@ -21,6 +21,7 @@ template <class V>
 using NameMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
 enum class TypeKind { Scalar, Object, Interface, Union, Enum, InputObject };
+enum class BuiltinScalar { None, Int, Float, String, Boolean, ID };
 
 struct InputValueDef {
   std::string name;
@@ -54,6 +55,7 @@ struct TypeDef {
   std::string name;
   std::string description;
   bool builtin = false;
+  BuiltinScalar scalar = BuiltinScalar::None;
   std::vector<FieldDef> fields;                    // object, interface
   std::vector<std::string> interfaces;             // object, interface
   std::vector<std::string> members;                // union
