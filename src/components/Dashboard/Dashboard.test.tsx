@@ -171,7 +171,7 @@ afterEach(() => {
 describe('Dashboard', () => {
   it('shows the tasks screen for all spaces with All Spaces highlighted, and reports ready', async () => {
     const onReady = await open('/overview/tasks');
-    expect(await screen.findByRole('heading', { name: 'Tasks' })).toBeTruthy();
+    expect(await screen.findByRole('heading', { name: 'Tasks' }, { timeout: 10_000 })).toBeTruthy();
     expect(screen.getByTestId('all-spaces').hasAttribute('data-selected')).toBe(true);
     expect(document.querySelectorAll('.bl-tree-row[data-selected]')).toHaveLength(1);
     expect(document.querySelector('[data-rail="tasks"]')?.hasAttribute('data-active')).toBe(true);

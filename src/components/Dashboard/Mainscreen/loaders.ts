@@ -1,7 +1,7 @@
 import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 
 export const loadChatScreen = () => import('./screens/FullChat');
-export const loadTasksScreen = () => import('./screens/Tasks');
+export const loadTasksScreen = () => import('./Tasks/TasksScreen');
 export const loadDocsScreen = () => import('./screens/Docs');
 export const loadFilesScreen = () => import('./screens/Files');
 export const loadMeetsScreen = () => import('./screens/Meets');
