@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the host (fixture asset table) under Xvfb on a page of its own origin, reads back what
-# the page's bridge calls answered, and checks the main window's title and inner size.
+# the page's bridge calls answered, the badge signal on the session bus, and the main window's
+# title and inner size.
 set -euo pipefail
 host="$1"
 
@@ -12,10 +13,17 @@ fi
 log=$(mktemp)
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+  [ -n "${monitor:-}" ] && kill "$monitor" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -f "$log"
+  rm -f "$log" "${badges:-}"
 }
 trap cleanup EXIT
+
+# Docks read the badge from this session-bus signal.
+badges=$(mktemp)
+dbus-monitor --session "type='signal',interface='com.canonical.Unity.LauncherEntry'" >"$badges" 2>&1 &
+monitor=$!
+sleep 0.3
 
 BRISKLANE_URL="brisklane-app://localhost/bridge.html" BRISKLANE_TRACE_BRIDGE=1 "$host" >"$log" 2>&1 &
 pid=$!
@@ -48,6 +56,8 @@ expect '"windows":{"ok":["main","meeting-1"]}'
 expect '"created":{"ok":null}'
 expect '"innerSize":{"ok":{"height":900,"width":1600}}'
 expect '"title":{"ok":"Brisklane"}'
+expect '"badge":{"ok":null}'
+expect '"overlay":{"ok":null}'
 expect '"again":{"error":"a window with the label `meeting-1` already exists"}'
 expect '"blankLink":"cancelled"'
 expect '"ctrlLink":"cancelled"'
@@ -63,6 +73,16 @@ for _ in $(seq 1 50); do
 done
 grep -q '^\[bridge\] main plugin:shell|open error "could not open' "$log" || { echo "shell|open was not called"; fail=1; }
 grep -q '^\[bridge\] main plugin:opener|open_url error "could not open' "$log" || { echo "opener|open_url was not called"; fail=1; }
+
+for _ in $(seq 1 50); do
+  grep -q 'int64 7' "$badges" && break
+  sleep 0.1
+done
+if ! grep -q 'string "application://com.brisklane.org.desktop"' "$badges" || ! grep -q 'int64 7' "$badges"; then
+  echo "no launcher badge signal with count 7"
+  cat "$badges"
+  fail=1
+fi
 
 info=$(xwininfo -name Brisklane 2>&1 || true)
 width=$(awk '/Width:/ {print $2}' <<<"$info")

@@ -8,7 +8,10 @@ namespace app::services {
 
 void set_launcher_badge(const std::string& desktop_id, std::optional<int64_t> count) {
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  // Held for the life of the process: dropping the last reference to the bus connection right
+  // after emitting could discard the signal before it is written.
+  static GDBusConnection* bus = nullptr;
+  if (!bus) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
     std::string message = error ? error->message : "unknown error";
     g_clear_error(&error);
@@ -22,7 +25,7 @@ void set_launcher_badge(const std::string& desktop_id, std::optional<int64_t> co
   gboolean sent = g_dbus_connection_emit_signal(
       bus, nullptr, "/com/brisklane/org/launcher", "com.canonical.Unity.LauncherEntry", "Update",
       g_variant_new("(sa{sv})", app_uri.c_str(), &props), &error);
-  g_object_unref(bus);
+  if (sent) sent = g_dbus_connection_flush_sync(bus, nullptr, &error);
   if (!sent) {
     std::string message = error ? error->message : "unknown error";
     g_clear_error(&error);
