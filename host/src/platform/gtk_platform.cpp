@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -12,8 +13,25 @@
 #include "platform/platform.hpp"
 #include "url.hpp"
 
+extern "C" {
+extern const uint8_t brisklane_icon_start[];
+extern const uint8_t brisklane_icon_end[];
+}
+
 namespace app::platform {
 namespace {
+
+void set_window_icon() {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  gsize size = static_cast<gsize>(brisklane_icon_end - brisklane_icon_start);
+  if (gdk_pixbuf_loader_write(loader, brisklane_icon_start, size, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_default_icon(icon);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+}
 
 struct HostWindow {
   std::string label;
@@ -162,6 +180,7 @@ bool loadable(const std::string& address) {
 bool init(int* argc, char*** argv) {
   g_trace = std::getenv("BRISKLANE_TRACE_BRIDGE") != nullptr;
   if (!gtk_init_check(argc, argv)) return false;
+  set_window_icon();
   WebKitWebContext* web = webkit_web_context_get_default();
   webkit_web_context_register_uri_scheme(web, kAppScheme, serve_asset, nullptr, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web);
