@@ -156,7 +156,7 @@ describe('workspace with two people', () => {
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
   });
 
-  // Needs ediProject and the dashboard's live subscriptions, neither of which exists yet.
+  // The service does not resolve ediProject yet.
   it.skip("A renames a shared space and B's sidebar follows live", async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -178,7 +178,7 @@ describe('workspace with two people', () => {
     expect(await spaceRow(b, 'Before').count()).toBe(0);
   });
 
-  // Needs ediProject and the dashboard's live subscriptions, neither of which exists yet.
+  // The service does not resolve ediProject yet.
   it.skip('A removes B from the space B is looking at, and B is moved to their first space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));

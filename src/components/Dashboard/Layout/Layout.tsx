@@ -4,10 +4,12 @@ import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar/SlideBar';
 import { TopBar } from './TopBar/TopBar';
 import { themeColorsFor, themeCssVariables } from './theme';
+import { useLiveWorkspace } from './use-live-workspace';
 import './layout.css';
 
 /** The frame around every dashboard screen. */
 export function Layout({ children }: { children: ReactNode }) {
+  useLiveWorkspace();
   const { user } = useCurrentUser();
   const colors = themeColorsFor(user);
   return (
