@@ -1,5 +1,6 @@
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/platform.hpp"
 #include "services/badge.hpp"
@@ -17,17 +18,34 @@ std::string resolve_against(const std::string& address, const std::string& page_
   return origin_of(*page) + address;
 }
 
+template <typename T>
+T field(const nlohmann::json& o, const char* key, T fallback, const char* kind) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return fallback;
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (!it->is_string())
+      throw std::runtime_error(std::string("window option `") + key + "` must be " + kind);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean())
+      throw std::runtime_error(std::string("window option `") + key + "` must be " + kind);
+  } else {
+    if (!it->is_number())
+      throw std::runtime_error(std::string("window option `") + key + "` must be " + kind);
+  }
+  return it->get<T>();
+}
+
 platform::WindowOptions window_options(const nlohmann::json& args, const CallContext& caller) {
   const nlohmann::json& o = args.contains("options") ? args.at("options") : args;
   if (!o.is_object()) throw std::runtime_error("window options must be an object");
   platform::WindowOptions w;
-  w.label = o.value("label", "");
-  w.url = resolve_against(o.value("url", "/"), caller.url);
-  w.title = o.value("title", "");
-  w.width = o.value("width", 800.0);
-  w.height = o.value("height", 600.0);
-  w.focus = o.value("focus", true);
-  w.visible = o.value("visible", true);
+  w.label = field<std::string>(o, "label", "", "text");
+  w.url = resolve_against(field<std::string>(o, "url", "/", "text"), caller.url);
+  w.title = field<std::string>(o, "title", "", "text");
+  w.width = field<double>(o, "width", 800.0, "a number");
+  w.height = field<double>(o, "height", 600.0, "a number");
+  w.focus = field<bool>(o, "focus", true, "true or false");
+  w.visible = field<bool>(o, "visible", true, "true or false");
   if (!(w.width > 0 && w.height > 0 && w.width < 100000 && w.height < 100000))
     throw std::runtime_error("window width and height must be positive");
   return w;
