@@ -9,7 +9,7 @@ AppConfig default_config(const std::string& main_url_override) {
   c.product_name = "Brisklane";
   c.version = "3.1.54";
   c.identifier = "com.brisklane.org";
-  c.dev_url = build::kMainUrl;
+  c.dev_url = build::kDevUrl;
   c.frontend_dist = "../dist";
   c.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
              "icons/icon.ico"};
