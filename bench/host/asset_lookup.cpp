@@ -32,7 +32,7 @@ int main() {
   std::sort(micros.begin(), micros.end());
   std::printf("asset table: %zu entries\n", table.size());
   std::printf("largest asset: %s, %zu bytes uncompressed\n", largest.c_str(), largest_size);
-  std::printf("lookup + decompress: median %.1f us, p95 %.1f us, min %.1f us (200 runs)\n", micros[micros.size() / 2],
-              micros[micros.size() * 95 / 100], micros.front());
+  std::printf("lookup + decompress: median %.1f us, p95 %.1f us, min %.1f us (200 runs)\n",
+              micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.front());
   return 0;
 }
