@@ -3,6 +3,7 @@
 // data and documents (reference.mjs, run through node). Single core.
 //
 //   bench_graphql [seconds-per-case]
+//   bench_graphql --write-data <path>   (the data set, for the HTTP half: http.sh)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,9 +128,13 @@ Figures measure(double seconds, F&& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
   const std::string dir = BENCH_GRAPHQL_DIR;
   const json data = make_data();
+  if (argc > 2 && std::string(argv[1]) == "--write-data") {
+    std::ofstream(argv[2]) << data.dump();
+    return 0;
+  }
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
 
   auto make_engine = [&](std::size_t cache) {
     gql::Schema schema = gql::Schema::parse(read_text(dir + "/schema.graphql"));

@@ -30,6 +30,7 @@ struct FieldGroup {
   const std::string* key;
   std::vector<const Selection*> selections;
   const FieldDef* def;  // on the object type the group was collected for; null: __typename
+  bool sole_reader;     // no other group reads the same member of the parent
 };
 using FieldGroups = std::vector<FieldGroup>;
 
@@ -60,7 +61,7 @@ class Executor {
   json run(const TypeDef& root, const json& root_value) {
     json data = json::object();
     const FieldGroups& groups = collect_one(root, prepared_selection());
-    bool ok = execute_fields(root, groups, root_value, data);
+    bool ok = execute_fields(root, groups, root_value, false, data);
     json response = json::object();
     response["data"] = ok ? std::move(data) : json(nullptr);
     if (!errors_.empty()) response["errors"] = errors_to_json(errors_);
@@ -111,7 +112,7 @@ class Executor {
           if (group) {
             group->selections.push_back(&sel);
           } else {
-            out.push_back({&key, {&sel}, object.field(sel.name)});
+            out.push_back({&key, {&sel}, object.field(sel.name), true});
           }
           break;
         }
@@ -140,6 +141,7 @@ class Executor {
     FieldGroups groups;
     std::set<std::string_view> visited;
     collect(object, set, groups, visited);
+    mark_sole_readers(groups);
     return collected_.emplace(key, std::move(groups)).first->second;
   }
 
@@ -147,7 +149,16 @@ class Executor {
     FieldGroups groups;
     std::set<std::string_view> visited;
     for (const Selection* f : fields) collect(object, f->selection, groups, visited);
+    mark_sole_readers(groups);
     return groups;
+  }
+
+  static void mark_sole_readers(FieldGroups& groups) {
+    for (auto& g : groups) {
+      for (const auto& other : groups) {
+        if (&other != &g && other.def == g.def) g.sole_reader = false;
+      }
+    }
   }
 
   // ---- paths and errors ----
@@ -182,8 +193,12 @@ class Executor {
 
   // ---- execution ----
   // Returns false when a non-null field failed, so the object itself becomes null.
+  // `owned`: the parent value belongs to this request alone (a resolver's result), so
+  // members read by a single field may be moved into the response instead of copied.
+  // Types with bound resolvers never give members away: a resolver may read them.
   bool execute_fields(const TypeDef& object, const FieldGroups& groups, const json& parent,
-                      json& out) {
+                      bool owned, json& out) {
+    owned = owned && !object.has_resolvers;
     auto& members = out.get_ref<json::object_t&>();
     members.reserve(groups.size());
     for (const auto& group : groups) {
@@ -201,7 +216,7 @@ class Executor {
       }
       members.emplace_back(*group.key, json());
       json& slot = members.back().second;
-      bool ok = execute_field(object, *def, group, parent, slot);
+      bool ok = execute_field(object, *def, group, parent, owned, slot);
       path_.pop_back();
       if (!ok) {
         slot = nullptr;
@@ -212,7 +227,7 @@ class Executor {
   }
 
   bool execute_field(const TypeDef& object, const FieldDef& def, const FieldGroup& group,
-                     const json& parent, json& out) {
+                     const json& parent, bool parent_owned, json& out) {
     const Selection& first = *group.selections.front();
     if (!def.resolver) {
       const json* value = &null_json();
@@ -220,7 +235,8 @@ class Executor {
         auto it = parent.find(def.name);
         if (it != parent.end()) value = &*it;
       }
-      return complete(*def.type, def, group.selections, *value, out);
+      return complete(*def.type, def, group.selections, *value, parent_owned && group.sole_reader,
+                      out);
     }
     json args_storage;
     const json* args = &empty_object();
@@ -246,13 +262,14 @@ class Executor {
       field_error("Internal server error", first);
       return false;
     }
-    return complete(*def.type, def, group.selections, value, out);
+    return complete(*def.type, def, group.selections, value, true, out);
   }
 
   bool complete(const TypeRef& type, const FieldDef& def,
-                const std::vector<const Selection*>& fields, const json& value, json& out) {
+                const std::vector<const Selection*>& fields, const json& value, bool owned,
+                json& out) {
     if (type.kind == TypeRef::Kind::NonNull) {
-      if (!complete(*type.of, def, fields, value, out)) return false;
+      if (!complete(*type.of, def, fields, value, owned, out)) return false;
       if (out.is_null()) {
         field_error("Cannot return null for non-nullable field " + def.owner + "." + def.name + ".",
                     *fields.front());
@@ -277,7 +294,7 @@ class Executor {
       for (std::size_t i = 0; i < value.size(); ++i) {
         path_.push_back({nullptr, i});
         items.emplace_back();
-        bool ok = complete(*type.of, def, fields, value[i], items.back());
+        bool ok = complete(*type.of, def, fields, value[i], owned, items.back());
         path_.pop_back();
         if (!ok) {
           if (is_non_null(*type.of)) return false;
@@ -290,7 +307,7 @@ class Executor {
     if (!t) return false;
     switch (t->kind) {
       case TypeKind::Scalar:
-        return serialize_scalar(*t, value, out, *fields.front());
+        return serialize_scalar(*t, value, owned, out, *fields.front());
       case TypeKind::Enum:
         if (value.is_string() && t->enum_set.count(value.get_ref<const std::string&>())) {
           out = value;
@@ -300,7 +317,7 @@ class Executor {
                     *fields.front());
         return false;
       case TypeKind::Object:
-        return complete_object(*t, fields, value, out);
+        return complete_object(*t, fields, value, owned, out);
       case TypeKind::Interface:
       case TypeKind::Union: {
         const TypeDef* runtime = runtime_type(*t, value);
@@ -312,7 +329,7 @@ class Executor {
                       *fields.front());
           return false;
         }
-        return complete_object(*runtime, fields, value, out);
+        return complete_object(*runtime, fields, value, owned, out);
       }
       case TypeKind::InputObject:
         break;
@@ -336,16 +353,26 @@ class Executor {
   }
 
   bool complete_object(const TypeDef& object, const std::vector<const Selection*>& fields,
-                       const json& value, json& out) {
+                       const json& value, bool owned, json& out) {
     out = json::object();
     if (fields.size() == 1) {
-      return execute_fields(object, collect_one(object, fields.front()->selection), value, out);
+      return execute_fields(object, collect_one(object, fields.front()->selection), value, owned,
+                            out);
     }
     FieldGroups groups = collect_many(object, fields);
-    return execute_fields(object, groups, value, out);
+    return execute_fields(object, groups, value, owned, out);
   }
 
-  bool serialize_scalar(const TypeDef& t, const json& value, json& out, const Selection& sel) {
+  static void take(const json& value, bool owned, json& out) {
+    if (owned) {
+      out = std::move(const_cast<json&>(value));  // nobody else reads this value
+    } else {
+      out = value;
+    }
+  }
+
+  bool serialize_scalar(const TypeDef& t, const json& value, bool owned, json& out,
+                        const Selection& sel) {
     auto fail = [&](const std::string& what) {
       field_error(t.name + " cannot represent " + what + ": " + value.dump(), sel);
       return false;
@@ -353,7 +380,7 @@ class Executor {
     switch (t.scalar) {
       case BuiltinScalar::String:
         if (value.is_string()) {
-          out = value;
+          take(value, owned, out);
         } else if (value.is_number() || value.is_boolean()) {
           out = value.dump();
         } else {
@@ -362,7 +389,7 @@ class Executor {
         return true;
       case BuiltinScalar::ID:
         if (value.is_string()) {
-          out = value;
+          take(value, owned, out);
         } else if (value.is_number_integer()) {
           out = value.dump();
         } else {
@@ -404,7 +431,7 @@ class Executor {
       case BuiltinScalar::None:
         break;
     }
-    out = value;  // custom scalars travel as JSON
+    take(value, owned, out);  // custom scalars travel as JSON
     return true;
   }
 

@@ -364,6 +364,7 @@ Schema& Schema::resolve(std::string_view type_name, std::string_view field_name,
                         nullptr}});
   }
   it->second.fields[f->second].resolver = std::move(fn);
+  it->second.has_resolvers = true;
   return *this;
 }
 

@@ -56,6 +56,7 @@ struct TypeDef {
   std::string description;
   bool builtin = false;
   BuiltinScalar scalar = BuiltinScalar::None;
+  bool has_resolvers = false;
   std::vector<FieldDef> fields;                    // object, interface
   std::vector<std::string> interfaces;             // object, interface
   std::vector<std::string> members;                // union

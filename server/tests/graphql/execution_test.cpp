@@ -98,6 +98,14 @@ TEST_F(Execution, ResolvesNestedSelectionsInOrderWithAliases) {
                       R"("friends":[{"id":"u2","name":"Bob"}]},"other":null}})");
 }
 
+TEST_F(Execution, AMemberReadTwiceKeepsItsValueEverywhere) {
+  // Resolver results are moved into the response where only one field reads them.
+  json r = run(R"({ user(id: "u1") { team { x: title y: title ...T id } } }
+                  fragment T on Team { title })");
+  EXPECT_EQ(r["data"]["user"]["team"].dump(),
+            R"({"x":"Core","y":"Core","title":"Core","id":"t1"})");
+}
+
 TEST_F(Execution, FragmentsTypenameAndAbstractTypes) {
   json r = run(R"(
     { users(first: 1) { ...Named __typename }
