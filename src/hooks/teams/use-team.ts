@@ -11,6 +11,7 @@ import { useDialog } from '@/tessera';
 import { isLocalhost } from '@/utils/helpers/is-localhost';
 import { config } from '@/utils/startup/config';
 import { fileTeamInCache } from './team-cache';
+import { loadPage } from './load-page';
 import { routeCategory, teamOverviewAddress } from './team-address';
 import { useTeamCurrent } from './use-team-current';
 
@@ -26,11 +27,6 @@ export interface TeamAiSettings {
   ambientAnswers?: boolean;
   brainMention?: boolean;
   reportsAi?: boolean;
-}
-
-/** A full page load: the current team only changes by serving the page from its address. */
-function loadPage(address: string): void {
-  window.location.assign(address);
 }
 
 function spaceOrOverview(pathname: string): string {
