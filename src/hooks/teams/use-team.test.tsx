@@ -6,6 +6,7 @@ import { ApolloProvider } from '@apollo/client/react';
 import { Observable } from 'rxjs';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { GET_TEAM, GET_TEAMS, GET_USER, GET_USERS } from '@/js/queries';
+import type { Team } from '@/js/types';
 import { initializeI18n } from '@/locales/i18n';
 import { ThemeProvider } from '@/tessera/providers/ThemeProvider';
 import { createCache } from '@/utils/apollo/cache/create-cache';
@@ -15,8 +16,8 @@ import { useTeam } from './use-team';
 vi.mock('./load-page', () => ({ loadPage: vi.fn() }));
 
 const ME = 'u1';
-const team = (id: string, url: string, name: string) => ({
-  __typename: 'Team',
+const team = (id: string, url: string, name: string): Team => ({
+  __typename: 'Team' as const,
   id,
   logo: null,
   url,
@@ -25,7 +26,7 @@ const team = (id: string, url: string, name: string) => ({
   brainMention: null,
   reportsAi: null,
   onboarding: null,
-  users: [{ __typename: 'User', id: ME }],
+  users: [{ __typename: 'User' as const, id: ME }],
   createdAt: null,
 });
 const ALPHA = team('t1', 'alpha', 'Alpha');
