@@ -202,6 +202,17 @@ describe('Dashboard', () => {
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)).toBeNull();
   });
 
+  it('titles a chat route with its chat, and an unknown chat with nothing', async () => {
+    await open(`/chats/${S1}`);
+    expect(await screen.findByRole('heading', { name: 'Chats' })).toBeTruthy();
+    expect(screen.getByTestId('title-name').textContent).toBe('Alpha');
+    expect(document.querySelector('[data-rail="chats"]')?.hasAttribute('data-active')).toBe(true);
+    expect(screen.getByTestId('chat-navigation')).toBeTruthy();
+    cleanup();
+    await open('/chats/65a1b2c3d4e5f6071829ffff');
+    expect(screen.getByTestId('title-area').textContent).toBe('');
+  });
+
   it('draws no secondary panel on the profile screens', async () => {
     await open(`/${S1}/profile/members`);
     expect(await screen.findByRole('heading', { name: 'Profile' })).toBeTruthy();

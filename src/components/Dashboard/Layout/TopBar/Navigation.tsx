@@ -4,6 +4,7 @@ import type { User } from '@/js/types';
 import { useSpaceData } from '@/hooks/spaces';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { Avatar } from '../Avatar';
+import { useRailChats, type KnownChat } from '../SideBar/use-rail-chats';
 
 /** At most four small member avatars, then "+N". */
 export function MemberStack({ users }: { users: readonly User[] }) {
@@ -28,9 +29,12 @@ export function MemberStack({ users }: { users: readonly User[] }) {
 export function Navigation() {
   const { t } = useTranslation('global');
   const navigate = useNavigate();
-  const { project } = useParams();
+  const { project, chatid } = useParams();
   const { space } = useSpaceData({ projectId: project });
-  if (!project) {
+  const { findChat } = useRailChats();
+  const chat = findChat(chatid);
+  if (chat) return <ChatTitle chat={chat} />;
+  if (!project && !chatid) {
     return (
       <div className="bl-title" data-testid="title-area">
         <span className="bl-tree-icon" aria-hidden="true">
@@ -56,6 +60,35 @@ export function Navigation() {
         </span>
       </button>
       {!space.isPersonal && <MemberStack users={space.users ?? []} />}
+    </div>
+  );
+}
+
+function ChatTitle({ chat }: { chat: KnownChat }) {
+  const navigate = useNavigate();
+  const icon =
+    chat.kind === 'ai' ? (
+      <span className="bl-tree-icon" aria-hidden="true">
+        ✦
+      </span>
+    ) : (
+      <Avatar picture={chat.logo} name={chat.name} fallback="P" color={chat.color} size={24} square />
+    );
+  const name = <span className="bl-title-name" data-testid="title-name">{chat.name}</span>;
+  return (
+    <div className="bl-title" data-testid="title-area">
+      {chat.kind === 'project' ? (
+        <button type="button" className="bl-title-button" onClick={() => navigate(`/${chat.id}`)}>
+          {icon}
+          {name}
+        </button>
+      ) : (
+        <span className="bl-title-button">
+          {icon}
+          {name}
+        </span>
+      )}
+      {chat.kind !== 'ai' && <MemberStack users={chat.users ?? []} />}
     </div>
   );
 }
