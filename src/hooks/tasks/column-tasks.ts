@@ -56,9 +56,3 @@ export function resolveTaskRecords<T extends Task>(
     trackingTimes: task.trackingTimes?.map((entry) => ({ ...entry, user: user(entry.user) as User })) ?? task.trackingTimes,
   }));
 }
-
-/** Appends a page, never twice the same task. */
-export function appendPage<T extends { id: string }>(loaded: readonly T[], page: readonly T[]): T[] {
-  const seen = new Set(loaded.map((task) => task.id));
-  return [...loaded, ...page.filter((task) => task && !seen.has(task.id))];
-}

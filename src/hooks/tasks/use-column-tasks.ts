@@ -1,15 +1,15 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
-import { useQuery } from '@apollo/client/react';
+import { useApolloClient, useQuery } from '@apollo/client/react';
 import { GET_PROJECTS, GET_TASKS } from '@/js/queries';
 import type { FilterType, Project, Task } from '@/js/types';
 import { useUsers } from '@/hooks/users';
 import {
-  appendPage,
   processColumnTasks,
   resolveTaskRecords,
   TASKS_PAGE_SIZE,
   type ColumnVariable,
 } from './column-tasks';
+import { appendTasksPage } from './task-pages';
 
 interface TasksData {
   getTasksNew: Task[] | null;
@@ -51,8 +51,11 @@ export function useColumnTasks(
   const current = paging.key === key ? paging : { key, pages: 1, ended: false, loadingMore: false };
   if (current !== paging) setPaging(current);
   const inFlight = useRef<string | null>(null);
+  // Read at request time, so a stale callback never asks for a page twice or skips one.
+  const pagesLoaded = useRef({ key: '', pages: 1 });
 
-  const { data, loading, fetchMore, refetch } = useQuery<TasksData>(GET_TASKS, { variables, skip });
+  const client = useApolloClient();
+  const { data, loading, refetch } = useQuery<TasksData>(GET_TASKS, { variables, skip });
   const { usersMap } = useUsers({ fetchPolicy: 'cache-first', skip });
   const { data: projectsData } = useQuery<ProjectsData>(GET_PROJECTS, { fetchPolicy: 'cache-only', skip });
   const spacesMap = useMemo(
@@ -61,7 +64,20 @@ export function useColumnTasks(
   );
 
   const fetched = data?.getTasksNew ?? NO_TASKS;
-  const rawTasks = useMemo(() => resolveTaskRecords(fetched.filter(Boolean), usersMap, spacesMap), [fetched, usersMap, spacesMap]);
+  // Unchanged records keep their resolved copy, so their cards do not draw again.
+  const resolved = useMemo(() => ({ usersMap, spacesMap, byTask: new WeakMap<Task, Task>() }), [usersMap, spacesMap]);
+  const rawTasks = useMemo(
+    () =>
+      fetched.filter(Boolean).map((task) => {
+        let copy = resolved.byTask.get(task);
+        if (!copy) {
+          copy = resolveTaskRecords([task], resolved.usersMap, resolved.spacesMap)[0];
+          resolved.byTask.set(task, copy);
+        }
+        return copy;
+      }),
+    [fetched, resolved],
+  );
   const duedate = 'duedate' in column ? column.duedate : undefined;
   const tasks = useMemo(
     () => processColumnTasks(rawTasks, { listId, duedate, settings }),
@@ -74,18 +90,24 @@ export function useColumnTasks(
   const loadMore = useCallback(async () => {
     if (skip || firstPageLoading || !hasMore || inFlight.current === key) return;
     inFlight.current = key;
+    // Pages cached from an earlier visit count as loaded.
+    if (pagesLoaded.current.key !== key) {
+      pagesLoaded.current = { key, pages: Math.max(1, Math.floor(fetched.length / TASKS_PAGE_SIZE)) };
+    }
     setPaging((previous) => (previous.key === key ? { ...previous, loadingMore: true } : previous));
     let pageLength = 0;
     try {
-      await fetchMore({
-        variables: { ...variables, skip: current.pages * TASKS_PAGE_SIZE },
-        updateQuery: (previous, { fetchMoreResult }) => {
-          const page = (fetchMoreResult?.getTasksNew ?? []).filter(Boolean) as Task[];
-          pageLength = page.length;
-          if (!page.length) return previous as TasksData;
-          return { getTasksNew: appendPage((previous?.getTasksNew ?? []).filter(Boolean) as Task[], page) };
-        },
+      // The page is fetched apart and only its records are filed, so a long column does
+      // not rewrite all its earlier pages on every load.
+      const result = await client.query<TasksData>({
+        query: GET_TASKS,
+        variables: { ...variables, skip: pagesLoaded.current.pages * TASKS_PAGE_SIZE },
+        fetchPolicy: 'no-cache',
       });
+      const page = (result.data?.getTasksNew ?? []).filter(Boolean);
+      pageLength = page.length;
+      if (page.length && pagesLoaded.current.key === key) pagesLoaded.current.pages += 1;
+      if (page.length) appendTasksPage(client.cache, variables, page as never);
     } catch (error) {
       console.error('Loading more tasks failed:', error);
     } finally {
@@ -94,14 +116,14 @@ export function useColumnTasks(
         previous.key === key
           ? {
               ...previous,
-              pages: previous.pages + (pageLength > 0 ? 1 : 0),
+              pages: pagesLoaded.current.key === key ? pagesLoaded.current.pages : previous.pages,
               ended: previous.ended || pageLength < TASKS_PAGE_SIZE,
               loadingMore: false,
             }
           : previous,
       );
     }
-  }, [skip, firstPageLoading, hasMore, key, fetchMore, variables, current.pages]);
+  }, [skip, firstPageLoading, hasMore, key, client, variables, fetched.length]);
 
   return {
     tasks,

@@ -81,18 +81,24 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     [column.id],
   );
 
+  const bodyRef = useRef<HTMLDivElement>(null);
   const frame = useRef<number | null>(null);
-  const onScroll = useCallback(
-    (event: React.UIEvent<HTMLDivElement>) => {
-      const target = event.currentTarget;
-      if (frame.current !== null) return;
-      frame.current = requestAnimationFrame(() => {
-        frame.current = null;
-        if (target.scrollHeight - target.scrollTop - target.clientHeight <= LOAD_MORE_DISTANCE) void loadMore();
-      });
-    },
-    [loadMore],
-  );
+  // At most once per frame; a column whose cards do not fill it counts as scrolled to its end.
+  const latestLoadMore = useRef(loadMore);
+  useEffect(() => {
+    latestLoadMore.current = loadMore;
+  }, [loadMore]);
+  const checkNearEnd = useCallback(() => {
+    if (frame.current !== null) return;
+    frame.current = requestAnimationFrame(() => {
+      frame.current = null;
+      const body = bodyRef.current;
+      if (body && body.scrollHeight - body.scrollTop - body.clientHeight <= LOAD_MORE_DISTANCE) void latestLoadMore.current();
+    });
+  }, []);
+  useEffect(() => {
+    if (board && hasMore && !loadingMore) checkNearEnd();
+  }, [board, hasMore, loadingMore, rawTasks.length, checkNearEnd]);
   useEffect(() => () => void (frame.current !== null && cancelAnimationFrame(frame.current)), []);
 
   const title = columnTitle(column.value);
@@ -178,7 +184,7 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     return (
       <div className="bl-column" data-testid="task-column" data-column-id={column.id} ref={rootRef}>
         {header}
-        <div className="bl-column__body" onScroll={onScroll} data-testid="column-body">
+        <div className="bl-column__body" onScroll={checkNearEnd} ref={bodyRef} data-testid="column-body">
           {waiting ? <Placeholders count={5} view="card" /> : tasks.map((task) => <TaskItem key={task.id} task={task} view="card" showSpace={!spaceId} />)}
           {loadingMore && <Placeholders count={1} view="card" />}
           {empty}
