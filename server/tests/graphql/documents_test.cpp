@@ -80,14 +80,18 @@ TEST(ClientDocuments, ParseAndValidateAgainstTheServiceSchema) {
     std::string body = splice(raw, parts, complete);
     if (!complete) continue;  // built from pieces this test cannot see
     try {
-      detail::Document doc = detail::parse_document(body);
-      auto errors = detail::validate(schema.data(), doc);
+      // The service's default limits must admit every document the client sends.
+      const EngineOptions limits;
+      detail::Document doc = detail::parse_document(body, limits.max_tokens);
+      auto errors = detail::validate(schema.data(), doc, {limits.max_depth});
       for (const auto& e : errors) ADD_FAILURE() << where << ": " << e.message;
       ++checked;
     } catch (const detail::SyntaxError& e) {
       ADD_FAILURE() << where << ": " << e.what();
     }
   }
+  RecordProperty("documents_checked", static_cast<int>(checked));
+  RecordProperty("documents_found", static_cast<int>(documents.size()));
   EXPECT_GT(checked, 0u);
 }
 
