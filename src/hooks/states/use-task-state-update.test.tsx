@@ -20,7 +20,7 @@ describe('reorderColumns', () => {
         }),
     );
     const client = new ApolloClient({ cache: createCache(), link });
-    const states = ['a', 'b', 'c', 'd'].map((id, index) => ({ __typename: 'StateType', id, value: id, icon: 1, position: index + 1 }));
+    const states = ['a', 'b', 'c', 'd'].map((id, index) => ({ __typename: 'StateType' as const, id, value: id, icon: 1, position: index + 1 }));
     client.writeQuery({ query: GET_STATES_PROJECT, variables: { project: 'p1' }, data: { getStatesProject: states } });
     const wrapper = ({ children }: { children: ReactNode }) => <ApolloProvider client={client}>{children}</ApolloProvider>;
     const { result } = renderHook(() => useTaskStateUpdate('p1'), { wrapper });
