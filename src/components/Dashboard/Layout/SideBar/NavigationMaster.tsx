@@ -1,5 +1,7 @@
 import { useRef, useState, type DragEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useQuery } from '@apollo/client/react';
+import { GET_TAGS } from '@/js/queries';
 import { useNavigate } from 'react-router-dom';
 import type { Project } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
@@ -203,11 +205,32 @@ function SpaceRow(props: SpaceRowProps) {
 }
 
 function SpaceChildren({ space, category }: { space: Project; category: string | undefined }) {
+  if (category !== 'tasks') return <div className="bl-tree-children" data-category={category} data-space={space.id} />;
+  return <SpaceLists space={space} />;
+}
+
+interface ListTag {
+  id: string;
+  name?: string | null;
+}
+
+function SpaceLists({ space }: { space: Project }) {
   const navigate = useNavigate();
   const { id } = useParams();
-  if (category !== 'tasks') return <div className="bl-tree-children" data-category={category} data-space={space.id} />;
+  const { data } = useQuery<{ getTags: ListTag[] | null }>(GET_TAGS, { variables: { project: space.id } });
   return (
     <div className="bl-tree-children" data-category="tasks" data-space={space.id}>
+      {(data?.getTags ?? []).map((list) => (
+        <button
+          key={list.id}
+          type="button"
+          className="bl-tree-row bl-tree-child"
+          data-selected={id === list.id || undefined}
+          onClick={() => navigate(`/${space.id}/tasks/${list.id}`)}
+        >
+          {list.name}
+        </button>
+      ))}
       <button
         type="button"
         className="bl-tree-row bl-tree-child"
