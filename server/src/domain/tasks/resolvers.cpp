@@ -1,0 +1,228 @@
+#include "domain/tasks/resolvers.hpp"
+
+#include "domain/accounts/records.hpp"
+#include "domain/membership.hpp"
+#include "domain/states/records.hpp"
+#include "domain/tasks/arguments.hpp"
+#include "domain/tasks/listing.hpp"
+#include "domain/tasks/mutations.hpp"
+#include "domain/tasks/records.hpp"
+
+namespace brisklane::domain::tasks {
+
+using gql::json;
+using gql::ResolveInfo;
+
+namespace {
+
+std::string viewer(const ResolveInfo& info) { return context_of(info).user_id.value_or(""); }
+
+std::optional<std::string> parent_key(const ResolveInfo& info, const char* key) {
+  if (!info.parent.contains(key) || !info.parent[key].is_string()) return std::nullopt;
+  return info.parent[key].get<std::string>();
+}
+
+json get_tasks_new(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = ctx.services->db;
+  const std::string& me = require_user(ctx);
+  TaskQuery q;
+  q.viewer = me;
+  q.team = current_team_of(db, me).value_or("");
+  q.project = text_arg(info, "project");
+  q.state = text_arg(info, "stateProject");
+  if (sent(info, "assignees") && !sent_null(info, "assignees")) q.assignees = id_list(info, "assignees");
+  q.duedate = text_arg(info, "duedate");
+  q.only_chat = info.args.value("onlyChat", json(false)).is_boolean() &&
+                info.args.value("onlyChat", false);
+  if (auto first = info.args.value("first", json()); first.is_number_integer()) {
+    if (first.get<std::int64_t>() < 0) throw bad_input("first cannot be negative");
+    q.first = first.get<std::int64_t>();
+  }
+  if (auto skip = info.args.value("skip", json()); skip.is_number_integer()) {
+    if (skip.get<std::int64_t>() < 0) throw bad_input("skip cannot be negative");
+    q.skip = skip.get<std::int64_t>();
+  }
+  q.sort = text_arg(info, "sort").value_or("");
+  q.direction = text_arg(info, "sortDirection").value_or("");
+
+  if (q.project && !is_project_member(db, me, *q.project)) throw forbidden("No such space");
+  if (q.state) {
+    auto state_project = states::project_of_state(db, *q.state);
+    if (!state_project || !is_project_member(db, me, *state_project))
+      throw forbidden("No such column");
+    if (q.project && *q.project != *state_project) return json::array();
+    q.project = state_project;
+  }
+  if (q.duedate && *q.duedate != "recently" && !is_due_date_category(*q.duedate))
+    throw bad_input("Unknown due date: " + *q.duedate);
+
+  json out = json::array();
+  for (auto& t : list_tasks(db, q, due_date_window(store::epoch_seconds_now() * 1000)))
+    out.push_back(std::move(t));
+  return out;
+}
+
+json get_task(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = ctx.services->db;
+  const std::string& me = require_user(ctx);
+  auto task = load_task(db, text_arg(info, "id").value_or(""));
+  if (!task || !is_project_member(db, me, (*task)["_projectId"].get<std::string>()))
+    throw bad_input("Wrong Task");
+  return *task;
+}
+
+json get_tags(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = ctx.services->db;
+  const std::string& me = require_user(ctx);
+  json out = json::array();
+  std::vector<store::Row> rows;
+  if (auto project = text_arg(info, "project")) {
+    if (!is_project_member(db, me, *project)) throw forbidden("No such space");
+    rows = db.query(
+        "SELECT id, project_id, name, color, is_sprint FROM tags WHERE project_id = ? ORDER BY "
+        "rowid",
+        {*project});
+  } else {
+    rows = db.query(
+        "SELECT t.id, t.project_id, t.name, t.color, t.is_sprint FROM tags t JOIN project_members "
+        "m ON m.project_id = t.project_id AND m.user_id = ? JOIN projects p ON p.id = t.project_id "
+        "WHERE p.team_id = ? ORDER BY t.rowid",
+        {me, current_team_of(db, me).value_or("")});
+  }
+  for (const auto& r : rows) out.push_back(tag_from_row(r));
+  return out;
+}
+
+// ---- Task relations (the task itself was visible to the caller) ---------------------------
+
+json task_state(const ResolveInfo& info) {
+  auto id = parent_key(info, "_stateId");
+  if (!id) return nullptr;
+  auto state = states::load_state(db_of(info), *id);
+  return state ? *state : json(nullptr);
+}
+
+json task_project(const ResolveInfo& info) {
+  auto id = parent_key(info, "_projectId");
+  if (!id) return nullptr;
+  auto project = accounts::load_project(db_of(info), *id, viewer(info));
+  return project ? *project : json(nullptr);
+}
+
+json task_parent(const ResolveInfo& info) {
+  auto id = parent_key(info, "_parentId");
+  if (!id) return nullptr;
+  auto task = load_task(db_of(info), *id);
+  return task ? *task : json(nullptr);
+}
+
+json task_sprint(const ResolveInfo& info) {
+  auto id = parent_key(info, "_sprintId");
+  if (!id) return nullptr;
+  auto row = db_of(info).query_one(
+      "SELECT id, project_id, name, color, is_sprint FROM tags WHERE id = ?", {*id});
+  return row ? tag_from_row(*row) : json(nullptr);
+}
+
+json task_author(const ResolveInfo& info) {
+  auto id = parent_key(info, "_authorId");
+  if (!id) return nullptr;
+  auto user = accounts::load_user(db_of(info), *id, viewer(info));
+  return user ? *user : json(nullptr);
+}
+
+json users_of(const ResolveInfo& info, const char* sql) {
+  auto& db = db_of(info);
+  json out = json::array();
+  for (const auto& r : db.query(sql, {info.parent.value("id", "")}))
+    if (auto u = accounts::load_user(db, store::text(r, "user_id"), viewer(info))) out.push_back(*u);
+  return out;
+}
+
+json task_tags(const ResolveInfo& info) {
+  json out = json::array();
+  for (const auto& r : db_of(info).query(
+           "SELECT g.id, g.project_id, g.name, g.color, g.is_sprint FROM task_tags x JOIN tags g "
+           "ON g.id = x.tag_id WHERE x.task_id = ? ORDER BY x.rowid",
+           {info.parent.value("id", "")}))
+    out.push_back(tag_from_row(r));
+  return out;
+}
+
+json task_files(const ResolveInfo& info) {
+  json out = json::array();
+  for (const auto& r : db_of(info).query(
+           "SELECT id, name, type, size, url, created_at FROM files WHERE task_id = ? ORDER BY "
+           "created_at",
+           {info.parent.value("id", "")})) {
+    out.push_back({{"__typename", "File"},
+                   {"id", store::text(r, "id")},
+                   {"name", store::text(r, "name")},
+                   {"type", store::optional_text(r, "type").value_or("")},
+                   {"size", store::real(r, "size")},
+                   {"url", store::optional_text(r, "url").value_or("")},
+                   {"createdAt", store::text(r, "created_at")}});
+  }
+  return out;
+}
+
+json task_subtasks(const ResolveInfo& info) {
+  json out = json::array();
+  for (const auto& r : db_of(info).query(
+           std::string("SELECT ") + kTaskColumns +
+               " FROM tasks t WHERE t.parent_id = ? ORDER BY t.user_position = 0, "
+               "t.user_position, t.created_at",
+           {info.parent.value("id", "")}))
+    out.push_back(task_from_row(r));
+  return out;
+}
+
+json task_unread(const ResolveInfo& info) {
+  std::string me = viewer(info);
+  auto row = db_of(info).query_one(
+      "SELECT COUNT(*) AS n FROM messages m LEFT JOIN task_followers f ON f.task_id = m.task_id "
+      "AND f.user_id = ? WHERE m.task_id = ? AND m.parent_id IS NULL AND (m.author_id IS NULL OR "
+      "m.author_id <> ?) AND m.created_at > COALESCE(f.last_viewed, '')",
+      {me, info.parent.value("id", ""), me});
+  return row ? store::integer(*row, "n") : 0;
+}
+
+SubscriptionSource open_sub_task(RequestContext& ctx, const json& args) {
+  const std::string& me = require_user(ctx);
+  std::string team = args.value("team", "");
+  if (!is_team_member(ctx.services->db, me, team)) throw forbidden("Not a member of this team");
+  return {"subTask", [team](const pubsub::Event& e) { return e.team_id == team; }};
+}
+
+}  // namespace
+
+void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions) {
+  subscriptions["subTask"] = open_sub_task;
+
+  bind(schema, "Query", "getTasksNew", get_tasks_new);
+  bind(schema, "Query", "getTask", get_task);
+  bind(schema, "Query", "getTags", get_tags);
+  bind(schema, "Mutation", "setTask", set_task);
+  bind(schema, "Mutation", "ediTask", edi_task);
+
+  bind(schema, "Task", "stateProject", task_state);
+  bind(schema, "Task", "project", task_project);
+  bind(schema, "Task", "parentTask", task_parent);
+  bind(schema, "Task", "sprint", task_sprint);
+  bind(schema, "Task", "author", task_author);
+  bind(schema, "Task", "users", [](const ResolveInfo& i) {
+    return users_of(i, "SELECT user_id FROM task_users WHERE task_id = ? ORDER BY rowid");
+  });
+  bind(schema, "Task", "followers", [](const ResolveInfo& i) {
+    return users_of(i, "SELECT user_id FROM task_followers WHERE task_id = ? ORDER BY rowid");
+  });
+  bind(schema, "Task", "tags", task_tags);
+  bind(schema, "Task", "files", task_files);
+  bind(schema, "Task", "subtasks", task_subtasks);
+  bind(schema, "Task", "unread", task_unread);
+}
+
+}  // namespace brisklane::domain::tasks
