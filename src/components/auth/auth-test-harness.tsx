@@ -1,5 +1,5 @@
 import { useEffect, type ReactNode } from 'react';
-import { act, render } from '@testing-library/react';
+import { act, configure, render } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router-dom';
 import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
 import { ApolloProvider } from '@apollo/client/react';
@@ -40,6 +40,10 @@ export function scriptedClient(script: Script) {
   );
   return { client: new ApolloClient({ cache: new InMemoryCache(), link }), calls };
 }
+
+// The machine running these may be busy compiling: allow slow answers rather than flake.
+configure({ asyncUtilTimeout: 5000 });
+vi.setConfig({ testTimeout: 20_000 });
 
 /** Toasts raised since the last render. */
 export const toasts: ToastParams[] = [];

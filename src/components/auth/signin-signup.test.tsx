@@ -77,9 +77,13 @@ describe('Signin', () => {
     expect(loadPage).not.toHaveBeenCalled();
   });
 
-  it('reports a transport failure as an unexpected error', async () => {
-    await signInWith('jane@example.com', 'secret-pass', { Login: () => new Error('offline') });
+  it.each([
+    ['a transport failure', () => new Error('offline')],
+    ['an answer without a session', () => ({ data: { login: null } })],
+  ])('reports %s as an unexpected error and stays signed out', async (_case, answer) => {
+    await signInWith('jane@example.com', 'secret-pass', { Login: answer });
     expect(await screen.findByText('An unexpected error occurred')).toBeTruthy();
+    expect(loadPage).not.toHaveBeenCalled();
   });
 
   it('stops before the service on a malformed address', async () => {

@@ -140,11 +140,13 @@ export function useAuthentification() {
           return false;
         }
         const login = result.data?.login;
+        // No session came back: never treat that as signed in.
+        if (!login) throw new Error('Sign-in answered without a session');
         if (isMobile()) {
-          navigate(phoneRedirectPath(login?.token ?? '', address, search));
+          navigate(phoneRedirectPath(login.token ?? '', address, search));
         } else {
           // The page is leaving: stay busy so that a second click sends nothing.
-          loadPage(teamHostUrl(login?.user?.team?.url, search));
+          loadPage(teamHostUrl(login.user?.team?.url, search));
         }
         return true;
       } catch {
