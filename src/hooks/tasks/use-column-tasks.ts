@@ -34,6 +34,8 @@ export function useColumnTasks(
   listId: string | null | undefined,
   settings: FilterType,
   skip = false,
+  /** Show what the cache holds without asking the service (a collapsed column). */
+  cacheOnly = false,
 ) {
   // The column variable is compared by value: callers build it anew on each render.
   const columnKey = JSON.stringify(column);
@@ -55,7 +57,11 @@ export function useColumnTasks(
   const pagesLoaded = useRef({ key: '', pages: 1 });
 
   const client = useApolloClient();
-  const { data, loading, refetch } = useQuery<TasksData>(GET_TASKS, { variables, skip });
+  const { data, loading, refetch } = useQuery<TasksData>(GET_TASKS, {
+    variables,
+    skip: skip && !cacheOnly,
+    fetchPolicy: cacheOnly ? 'cache-only' : 'cache-first',
+  });
   const { usersMap } = useUsers({ fetchPolicy: 'cache-first', skip });
   const { data: projectsData } = useQuery<ProjectsData>(GET_PROJECTS, { fetchPolicy: 'cache-only', skip });
   const spacesMap = useMemo(

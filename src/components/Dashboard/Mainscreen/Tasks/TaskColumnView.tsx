@@ -53,6 +53,7 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     listId,
     settings,
     !near || collapsed,
+    collapsed,
   );
   const [menuOpen, setMenuOpen] = useState(false);
   const [editing, setEditing] = useState(false);
