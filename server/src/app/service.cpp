@@ -1,15 +1,36 @@
 #include "app/service.hpp"
 
 #include <filesystem>
+#include <cstdio>
 #include <stdexcept>
 
+#include "app/graphql_app.hpp"
+#include "auth/sessions.hpp"
 #include "config/log.hpp"
+#include "demo/demo.hpp"
+#include "domain/accounts/resolvers.hpp"
+#include "domain/invitations/resolvers.hpp"
+#include "domain/reads/resolvers.hpp"
+#include "domain/spaces/resolvers.hpp"
+#include "domain/states/resolvers.hpp"
+#include "domain/tasks/resolvers.hpp"
+#include "domain/teams/resolvers.hpp"
 #include "http/server.hpp"
+#include "mail/mailer.hpp"
+#include "pubsub/hub.hpp"
 
 namespace brisklane::app {
 
+// schema.graphql, compiled in so the binary runs from anywhere.
+extern const char* const kSchemaText;
+
 struct Service::Impl {
   config::Options options;
+  std::unique_ptr<store::Database> db;
+  std::unique_ptr<auth::Sessions> sessions;
+  std::unique_ptr<mail::Mailer> mailer;
+  std::unique_ptr<pubsub::Hub> hub;
+  std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
 };
 
@@ -20,16 +41,61 @@ Service::Service(config::Options options) : impl_(std::make_unique<Impl>()) {
 Service::~Service() = default;
 
 unsigned short Service::start() {
-  const auto& o = impl_->options;
+  auto& s = *impl_;
+  const auto& o = s.options;
   http::ServerSettings settings;
   if (!http::split_listen_address(o.listen, settings.host, settings.port))
     throw std::runtime_error("listen address must be HOST:PORT, got " + o.listen);
   settings.client_dir = o.client_dir;
   settings.public_origin = o.public_origin;
+
+  std::filesystem::create_directories(o.data_dir);
+  s.db = store::open_sqlite((std::filesystem::path(o.data_dir) / "brisklane.db").string());
+  s.sessions = std::make_unique<auth::Sessions>(
+      *s.db, auth::SessionLifetimes{o.access_token_minutes * 60LL,
+                                    o.refresh_token_days * 24LL * 3600LL});
+  s.mailer = std::make_unique<mail::Mailer>(std::filesystem::path(o.data_dir) / "outbox", o.smtp);
+  store::Database& db = *s.db;
+  s.hub = std::make_unique<pubsub::Hub>(
+      [&db](const std::string& user, const pubsub::Event& e) {
+        return domain::may_receive(db, user, e);
+      });
+
+  gql::Schema schema = gql::Schema::parse(kSchemaText);
+  domain::SubscriptionRegistry subscriptions;
+  domain::accounts::bind_resolvers(schema, subscriptions);
+  domain::teams::bind_resolvers(schema, subscriptions);
+  domain::spaces::bind_resolvers(schema, subscriptions);
+  domain::invitations::bind_resolvers(schema, subscriptions);
+  domain::states::bind_resolvers(schema, subscriptions);
+  domain::tasks::bind_resolvers(schema, subscriptions);
+  domain::reads::bind_resolvers(schema, subscriptions);
+  gql::EngineOptions engine_options;
+  engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
+    log::error("resolver " + std::string(path) + " failed: " + std::string(what));
+  };
+  s.graphql.reset(new GraphqlApp{
+      domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.options},
+      gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
+
+  if (o.demo) {
+    auto demo = demo::ensure_demo_data(*s.db, o.demo_password);
+    std::string origin = o.public_origin.empty() ? "http://" + o.listen : o.public_origin;
+    std::printf(
+        "\nDemo team %s. Sign in at %s/signin as\n  %s\n  %s\nwith the password: %s\n\n",
+        demo.created ? "created" : "ready", origin.c_str(), demo.first_email.c_str(),
+        demo.second_email.c_str(), o.demo_password.c_str());
+    std::fflush(stdout);
+  }
+
   http::Routes routes;
-  impl_->server = std::make_unique<http::Server>(settings, routes);
-  unsigned short port = impl_->server->start();
-  return port;
+  GraphqlApp& app = *s.graphql;
+  routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
+  routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
+  s.server = std::make_unique<http::Server>(settings, routes);
+  http::Server& server = *s.server;
+  app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
+  return s.server->start();
 }
 
 void Service::run(bool handle_signals) { impl_->server->run(handle_signals); }
@@ -42,7 +108,8 @@ int run_service(const config::Options& options) {
   Service service(options);
   unsigned short port = service.start();
   log::info("serving on " + options.listen.substr(0, options.listen.rfind(':')) + ":" +
-            std::to_string(port) + ", client from " + options.client_dir);
+            std::to_string(port) + ", client from " + options.client_dir + ", data in " +
+            options.data_dir);
   service.run(true);
   return 0;
 }

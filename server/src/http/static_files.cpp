@@ -117,15 +117,10 @@ StaticResolution resolve_static(const fs::path& client_dir, std::string_view pat
 
   fs::path candidate = client_dir / relative;
   if (!relative.empty() && is_file(candidate)) return found(candidate, path);
-  if (!last_segment.empty() || relative.empty()) {
-    // A folder may carry its own index.html (the root always does).
-    fs::path index = candidate / "index.html";
-    std::error_code ec;
-    if (fs::is_directory(candidate, ec) && is_file(index)) {
-      StaticResolution r = found(index, "/index.html");
-      return r;
-    }
-  }
+  // A folder may carry its own index.html (the root always does).
+  std::error_code ec;
+  if (fs::is_directory(candidate, ec) && is_file(candidate / "index.html"))
+    return found(candidate / "index.html", "/index.html");
 
   StaticResolution missing;
   missing.status = 404;

@@ -1,0 +1,91 @@
+#include "app/graphql_app.hpp"
+#include "config/log.hpp"
+#include "domain/accounts/session_cookies.hpp"
+#include "http/cookies.hpp"
+
+namespace brisklane::app {
+
+using gql::json;
+
+namespace {
+
+http::Response json_response(unsigned status, const json& body) {
+  http::Response r;
+  r.status = status;
+  r.content_type = "application/json; charset=utf-8";
+  r.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+  r.headers.emplace_back("Cache-Control", "no-store");
+  return r;
+}
+
+http::Response request_error(unsigned status, const std::string& message, const char* code) {
+  return json_response(
+      status, {{"errors", json::array({{{"message", message}, {"extensions", {{"code", code}}}}})}});
+}
+
+std::string bearer(const std::string& authorization) {
+  const std::string prefix = "Bearer ";
+  if (authorization.size() > prefix.size() && authorization.compare(0, prefix.size(), prefix) == 0)
+    return authorization.substr(prefix.size());
+  return {};
+}
+
+}  // namespace
+
+domain::RequestContext make_context(GraphqlApp& app, const http::Request& request) {
+  domain::RequestContext ctx;
+  ctx.services = &app.services;
+  const auto& options = app.services.options;
+  ctx.origin = options.public_origin.empty() ? "http://" + options.listen : options.public_origin;
+  ctx.secure_cookies = options.public_origin.rfind("https://", 0) == 0;
+  auto cookies = http::parse_cookie_header(request.header("cookie"));
+  auto cookie = [&](const char* name) {
+    auto it = cookies.find(name);
+    return it == cookies.end() ? std::string() : it->second;
+  };
+  ctx.refresh_token = cookie(domain::accounts::kRefreshCookie);
+  ctx.access_token = bearer(request.header("authorization"));
+  if (ctx.access_token.empty()) ctx.access_token = cookie(domain::accounts::kAccessCookie);
+  if (ctx.access_token.empty()) {
+    // The page still holding a refresh cookie only needs to renew.
+    ctx.auth_error = ctx.refresh_token.empty() ? auth::kNoAccessToken : auth::kTokenExpired;
+  } else if (auto user = app.services.sessions.user_for_access(ctx.access_token)) {
+    ctx.user_id = *user;
+  } else {
+    ctx.auth_error = auth::kTokenExpired;
+  }
+  return ctx;
+}
+
+http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request) {
+  std::string type = request.header("content-type");
+  if (type.rfind("application/json", 0) != 0)
+    return request_error(415, "Send GraphQL requests as application/json", "BAD_REQUEST");
+  json body = json::parse(request.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object())
+    return request_error(400, "Malformed JSON body", "BAD_REQUEST");
+  gql::Request req;
+  if (!body.contains("query") || !body["query"].is_string())
+    return request_error(400, "The request has no query", "BAD_REQUEST");
+  req.query = body["query"].get<std::string>();
+  if (body.contains("operationName") && !body["operationName"].is_null()) {
+    if (!body["operationName"].is_string())
+      return request_error(400, "operationName must be a string", "BAD_REQUEST");
+    req.operation_name = body["operationName"].get<std::string>();
+  }
+  if (body.contains("variables") && !body["variables"].is_null()) {
+    if (!body["variables"].is_object())
+      return request_error(400, "variables must be an object", "BAD_REQUEST");
+    req.variables = body["variables"];
+  }
+
+  domain::RequestContext ctx = make_context(app, request);
+  json result = app.engine.execute(req, &ctx);
+  // Errors before execution (syntax, validation, variables) mean the request itself is wrong.
+  unsigned status = result.contains("data") ? 200 : 400;
+  http::Response response = json_response(status, result);
+  for (auto& c : ctx.set_cookies) response.headers.emplace_back("Set-Cookie", std::move(c));
+  return response;
+}
+
+}  // namespace brisklane::app

@@ -1,0 +1,182 @@
+#include <chrono>
+#include <map>
+
+#include "app/graphql_app.hpp"
+#include "config/log.hpp"
+#include "graphql/transport_ws.hpp"
+
+namespace brisklane::app {
+
+using gql::json;
+
+namespace {
+
+constexpr auto kInitTimeout = std::chrono::seconds(10);
+
+class GraphqlWsHandler : public http::WsHandler,
+                         public std::enable_shared_from_this<GraphqlWsHandler> {
+ public:
+  GraphqlWsHandler(GraphqlApp& app, domain::RequestContext cookie_context)
+      : app_(app), ctx_(std::move(cookie_context)) {
+    ctx_.over_websocket = true;
+  }
+
+  void on_open(std::shared_ptr<http::WsSink> sink) override {
+    sink_ = sink;
+    std::weak_ptr<GraphqlWsHandler> weak = shared_from_this();
+    sink->after(kInitTimeout, [weak] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (auto close = self->conn_.on_init_timeout()) self->close(*close);
+    });
+  }
+
+  void on_text(std::string_view text) override {
+    gql::ws::Step step = conn_.on_message(text);
+    for (auto& frame : step.replies) send(std::move(frame));
+    if (step.init) on_init(step.init->payload);
+    if (step.subscribe) on_subscribe(*step.subscribe);
+    if (step.complete) stop(*step.complete);
+    if (step.close) close(*step.close);
+  }
+
+  void on_binary() override {
+    close({gql::ws::CloseCode::BadRequest, "Binary messages are not supported"});
+  }
+
+  void on_closed() override {
+    for (const auto& id : conn_.on_closed()) stop(id);
+    for (auto& [id, sub] : subscriptions_) app_.services.hub.unsubscribe(sub);
+    subscriptions_.clear();
+    sink_.reset();
+  }
+
+ private:
+  void send(std::string frame) {
+    if (sink_) sink_->send_text(std::move(frame));
+  }
+
+  void close(const gql::ws::Close& c) {
+    if (sink_) sink_->close(static_cast<int>(c.code), c.reason);
+  }
+
+  void on_init(const json& payload) {
+    // connection_init carries "Bearer <token>"; without it the session cookie decides.
+    std::string authorization;
+    if (payload.is_object() && payload.contains("authorization") &&
+        payload["authorization"].is_string())
+      authorization = payload["authorization"].get<std::string>();
+    if (!authorization.empty()) {
+      const std::string prefix = "Bearer ";
+      std::string token = authorization.rfind(prefix, 0) == 0 ? authorization.substr(prefix.size())
+                                                              : std::string();
+      auto user = app_.services.sessions.user_for_access(token);
+      if (!user) {
+        // A stale token: refuse so the client reconnects with the renewed cookie.
+        close(conn_.reject());
+        return;
+      }
+      ctx_.user_id = *user;
+      ctx_.access_token = token;
+      ctx_.auth_error.clear();
+    } else if (!ctx_.user_id && !ctx_.access_token.empty()) {
+      close(conn_.reject());
+      return;
+    }
+    send(conn_.acknowledge());
+  }
+
+  void on_subscribe(const gql::ws::SubscribeRequest& request) {
+    std::string id = request.id;
+    gql::Prepared prepared = app_.engine.prepare(request.request);
+    if (!prepared.ok()) {
+      if (auto f = conn_.error(id, gql::errors_to_json(prepared.errors))) send(*f);
+      return;
+    }
+    if (prepared.type != gql::OperationType::Subscription) {
+      json result = app_.engine.execute(prepared, &ctx_);
+      if (auto f = conn_.next(id, result)) send(*f);
+      if (auto f = conn_.complete(id)) send(*f);
+      return;
+    }
+    auto opener = app_.subscriptions.find(prepared.root_field);
+    if (opener == app_.subscriptions.end()) {
+      fail(id, "This subscription is not available", "NOT_IMPLEMENTED");
+      return;
+    }
+    domain::SubscriptionSource source;
+    try {
+      source = opener->second(ctx_, prepared.arguments);
+    } catch (const gql::FieldError& e) {
+      json error = {{"message", e.what()}};
+      if (!e.extensions.is_null()) error["extensions"] = e.extensions;
+      if (auto f = conn_.error(id, json::array({error}))) send(*f);
+      return;
+    }
+    std::weak_ptr<GraphqlWsHandler> weak = shared_from_this();
+    auto shared_prepared = std::make_shared<gql::Prepared>(std::move(prepared));
+    pubsub::Subscriber subscriber;
+    subscriber.user_id = ctx_.user_id.value_or("");
+    subscriber.topic = source.topic;
+    subscriber.matches = source.matches;
+    subscriber.deliver = [weak, id, shared_prepared, defer = app_.defer](const pubsub::Event& e) {
+      defer([weak, id, shared_prepared, payload = e.payload] {
+        if (auto self = weak.lock()) self->deliver(id, *shared_prepared, payload);
+      });
+    };
+    subscriptions_[id] = app_.services.hub.subscribe(std::move(subscriber));
+  }
+
+  void deliver(const std::string& id, const gql::Prepared& prepared, const json& payload) {
+    if (!conn_.is_active(id)) return;
+    json result = app_.engine.execute_event(prepared, payload, &ctx_);
+    if (auto f = conn_.next(id, result)) send(*f);
+  }
+
+  void fail(const std::string& id, const std::string& message, const char* code) {
+    json errors = json::array({{{"message", message}, {"extensions", {{"code", code}}}}});
+    if (auto f = conn_.error(id, errors)) send(*f);
+  }
+
+  void stop(const std::string& id) {
+    auto it = subscriptions_.find(id);
+    if (it == subscriptions_.end()) return;
+    app_.services.hub.unsubscribe(it->second);
+    subscriptions_.erase(it);
+  }
+
+  GraphqlApp& app_;
+  domain::RequestContext ctx_;
+  gql::ws::Connection conn_;
+  std::shared_ptr<http::WsSink> sink_;
+  std::map<std::string, std::uint64_t> subscriptions_;
+};
+
+}  // namespace
+
+http::WsAcceptance accept_graphql_ws(GraphqlApp& app, const http::Request& request) {
+  http::WsAcceptance out;
+  std::string offered = request.header("sec-websocket-protocol");
+  bool speaks = false;
+  for (size_t start = 0; start <= offered.size();) {
+    auto comma = offered.find(',', start);
+    std::string item = offered.substr(start, comma == std::string::npos ? std::string::npos
+                                                                        : comma - start);
+    auto b = item.find_first_not_of(' ');
+    auto e = item.find_last_not_of(' ');
+    if (b != std::string::npos && item.substr(b, e - b + 1) == gql::ws::kSubprotocol) speaks = true;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (!speaks) {
+    out.refusal.status = 400;
+    out.refusal.body =
+        R"({"errors":[{"message":"Use the graphql-transport-ws subprotocol"}]})";
+    return out;
+  }
+  out.subprotocol = std::string(gql::ws::kSubprotocol);
+  out.handler = std::make_shared<GraphqlWsHandler>(app, make_context(app, request));
+  return out;
+}
+
+}  // namespace brisklane::app

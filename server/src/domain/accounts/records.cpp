@@ -1,0 +1,252 @@
+#include "domain/accounts/records.hpp"
+
+#include <cctype>
+
+namespace brisklane::domain::accounts {
+
+using store::boolean;
+using store::integer;
+using store::optional_text;
+using store::Row;
+
+namespace {
+
+json text_or_null(const Row& row, std::string_view column) {
+  auto t = optional_text(row, column);
+  return t ? json(*t) : json(nullptr);
+}
+
+json parse_json_or(const Row& row, std::string_view column, json fallback) {
+  auto t = optional_text(row, column);
+  if (!t || t->empty()) return fallback;
+  json parsed = json::parse(*t, nullptr, false);
+  return parsed.is_discarded() ? fallback : parsed;
+}
+
+json user_from_row(store::Database& db, const Row& row, const std::string& viewer_id) {
+  std::string id = store::text(row, "id");
+  bool self = id == viewer_id;
+  json u = json::object();
+  u["__typename"] = "User";
+  u["id"] = id;
+  u["email"] = text_or_null(row, "email");
+  u["firstname"] = text_or_null(row, "firstname");
+  u["lastname"] = text_or_null(row, "lastname");
+  u["description"] = text_or_null(row, "description");
+  u["linkedin"] = text_or_null(row, "linkedin");
+  u["profileImg"] = text_or_null(row, "profile_img");
+  u["isAuth"] = boolean(row, "is_auth");
+  u["logged"] = boolean(row, "logged");
+  u["login"] = text_or_null(row, "login");
+  u["role"] = text_or_null(row, "role");
+  u["language"] = text_or_null(row, "language");
+  u["theme"] = text_or_null(row, "theme");
+  u["dark"] = boolean(row, "dark");
+  u["deviceId"] = self ? text_or_null(row, "device_id") : json(nullptr);
+  u["browserId"] = self ? text_or_null(row, "browser_id") : json(nullptr);
+  u["connection"] = text_or_null(row, "connection");
+  json settings = json::array();
+  if (self) {
+    for (const auto& s :
+         db.query("SELECT id, name, active, created_at, updated_at FROM settings WHERE user_id = ? "
+                  "ORDER BY name",
+                  {id})) {
+      settings.push_back({{"__typename", "Setting"},
+                          {"id", store::text(s, "id")},
+                          {"name", store::text(s, "name")},
+                          {"active", boolean(s, "active")},
+                          {"createdAt", store::text(s, "created_at")},
+                          {"updatedAt", store::text(s, "updated_at")}});
+    }
+  }
+  u["settings"] = settings;
+  json checklist = parse_json_or(row, "onboarding_checklist", json::object());
+  json full = json::object();
+  for (const char* key : {"learnBasics", "inviteTeam", "joinCommunity", "checkoutAiAgents",
+                          "askAiForHelp", "downloadApp", "personalizePlatform", "dismissed"})
+    full[key] = checklist.value(key, false);
+  u["onboardingChecklist"] = self ? full : json(nullptr);
+  u["createdAt"] = text_or_null(row, "created_at");
+  u["updatedAt"] = text_or_null(row, "updated_at");
+  u["_teamId"] = text_or_null(row, "current_team_id");
+  return u;
+}
+
+constexpr const char* kUserColumns =
+    "id, email, firstname, lastname, description, linkedin, profile_img, is_auth, logged, login, "
+    "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
+    "onboarding_checklist, created_at, updated_at";
+
+}  // namespace
+
+std::optional<json> load_user(store::Database& db, const std::string& user_id,
+                              const std::string& viewer_id) {
+  auto row = db.query_one(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?",
+                          {user_id});
+  if (!row) return std::nullopt;
+  return user_from_row(db, *row, viewer_id);
+}
+
+std::optional<json> load_team(store::Database& db, const std::string& team_id) {
+  auto row = db.query_one(
+      "SELECT id, name, logo, url, author_id, ambient_answers, brain_mention, reports_ai, "
+      "onboarding, created_at FROM teams WHERE id = ?",
+      {team_id});
+  if (!row) return std::nullopt;
+  json t = json::object();
+  t["__typename"] = "Team";
+  t["id"] = store::text(*row, "id");
+  t["name"] = text_or_null(*row, "name");
+  t["logo"] = text_or_null(*row, "logo");
+  t["url"] = text_or_null(*row, "url");
+  t["ambientAnswers"] = boolean(*row, "ambient_answers");
+  t["brainMention"] = boolean(*row, "brain_mention");
+  t["reportsAi"] = boolean(*row, "reports_ai");
+  t["onboarding"] = parse_json_or(*row, "onboarding", nullptr);
+  t["createdAt"] = text_or_null(*row, "created_at");
+  t["_authorId"] = text_or_null(*row, "author_id");
+  return t;
+}
+
+std::optional<json> load_project(store::Database& db, const std::string& project_id,
+                                 const std::string& viewer_id) {
+  auto row = db.query_one(
+      "SELECT p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, p.position, "
+      "p.last_message, p.updated, p.created_at, m.position AS member_position, m.last_viewed "
+      "FROM projects p LEFT JOIN project_members m ON m.project_id = p.id AND m.user_id = ? "
+      "WHERE p.id = ?",
+      {viewer_id, project_id});
+  if (!row) return std::nullopt;
+  json p = json::object();
+  p["__typename"] = "Project";
+  p["id"] = store::text(*row, "id");
+  p["name"] = text_or_null(*row, "name");
+  p["isPersonal"] = boolean(*row, "is_personal");
+  p["key"] = text_or_null(*row, "key");
+  p["logo"] = text_or_null(*row, "logo");
+  p["color"] = text_or_null(*row, "color");
+  p["position"] = store::is_null(*row, "member_position") ? store::real(*row, "position")
+                                                          : store::real(*row, "member_position");
+  auto unread = db.query_one(
+      "SELECT COUNT(*) AS n FROM messages WHERE project_id = ? AND parent_id IS NULL AND "
+      "(author_id IS NULL OR author_id <> ?) AND created_at > COALESCE(?, '')",
+      {project_id, viewer_id, store::nullable(optional_text(*row, "last_viewed"))});
+  p["unread"] = unread ? integer(*unread, "n") : 0;
+  p["lastMessage"] = text_or_null(*row, "last_message");
+  p["updated"] = text_or_null(*row, "updated");
+  p["createdAt"] = text_or_null(*row, "created_at");
+  p["_teamId"] = store::text(*row, "team_id");
+  return p;
+}
+
+json team_users(store::Database& db, const std::string& team_id, bool invited,
+                const std::string& viewer_id) {
+  json out = json::array();
+  for (const auto& r : db.query(
+           "SELECT user_id FROM team_members WHERE team_id = ? AND invited = ? ORDER BY created_at",
+           {team_id, static_cast<std::int64_t>(invited ? 1 : 0)})) {
+    if (auto u = load_user(db, store::text(r, "user_id"), viewer_id)) out.push_back(*u);
+  }
+  return out;
+}
+
+json project_users(store::Database& db, const std::string& project_id,
+                   const std::string& viewer_id) {
+  json out = json::array();
+  for (const auto& r :
+       db.query("SELECT user_id FROM project_members WHERE project_id = ?", {project_id})) {
+    if (auto u = load_user(db, store::text(r, "user_id"), viewer_id)) out.push_back(*u);
+  }
+  return out;
+}
+
+std::string insert_user(store::Database& db, const NewUser& user) {
+  std::string id = store::new_id();
+  std::string now = store::iso_now();
+  db.execute(
+      "INSERT INTO users (id, email, password_hash, firstname, lastname, profile_img, is_auth, "
+      "verified, login, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, user.email, store::nullable(user.password_hash), user.firstname, user.lastname,
+       store::nullable(user.profile_img), static_cast<std::int64_t>(user.is_auth),
+       static_cast<std::int64_t>(user.verified), user.login, now, now});
+  return id;
+}
+
+std::string url_label(const std::string& name) {
+  std::string out;
+  bool dash = false;
+  for (unsigned char c : name) {
+    if (std::isalnum(c)) {
+      if (dash && !out.empty()) out.push_back('-');
+      out.push_back(static_cast<char>(std::tolower(c)));
+      dash = false;
+    } else {
+      dash = true;
+    }
+    if (out.size() >= 40) break;
+  }
+  return out.empty() ? "team" : out;
+}
+
+std::string create_team(store::Database& db, const std::string& name,
+                        const std::string& author_id) {
+  std::string id = store::new_id();
+  std::string base = url_label(name);
+  std::string url = base;
+  for (int n = 2; db.query_one("SELECT 1 FROM teams WHERE url = ?", {url}); ++n)
+    url = base + "-" + std::to_string(n);
+  std::string now = store::iso_now();
+  db.execute(
+      "INSERT INTO teams (id, name, url, author_id, created_at, updated_at) VALUES (?, ?, ?, ?, ?, "
+      "?)",
+      {id, name, url, author_id, now, now});
+  add_team_member(db, id, author_id);
+  db.execute("UPDATE team_members SET role = 'owner' WHERE team_id = ? AND user_id = ?",
+             {id, author_id});
+  return id;
+}
+
+void add_team_member(store::Database& db, const std::string& team_id, const std::string& user_id) {
+  db.execute(
+      "INSERT INTO team_members (team_id, user_id, invited, created_at) VALUES (?, ?, 0, ?) "
+      "ON CONFLICT (team_id, user_id) DO UPDATE SET invited = 0",
+      {team_id, user_id, store::iso_now()});
+  db.execute("UPDATE users SET current_team_id = COALESCE(current_team_id, ?) WHERE id = ?",
+             {team_id, user_id});
+}
+
+std::string create_project(store::Database& db, const std::string& team_id,
+                           const std::string& name, const std::string& author_id, bool personal) {
+  std::string id = store::new_id();
+  std::string now = store::iso_now();
+  std::string key;
+  for (unsigned char c : name)
+    if (std::isalpha(c) && key.size() < 3) key.push_back(static_cast<char>(std::toupper(c)));
+  if (key.empty()) key = "SPC";
+  auto max = db.query_one("SELECT COALESCE(MAX(position), 0) AS p FROM projects WHERE team_id = ?",
+                          {team_id});
+  double position = (max ? store::real(*max, "p") : 0) + 1;
+  db.execute(
+      "INSERT INTO projects (id, team_id, name, is_personal, key, color, position, author_id, "
+      "updated, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, team_id, name, static_cast<std::int64_t>(personal), key, std::string("#47A1ED"),
+       position, author_id, now, now, now});
+  add_project_member(db, id, author_id);
+  const char* columns[] = {"To Do", "In Progress", "Done"};
+  for (std::int64_t i = 0; i < 3; ++i) {
+    db.execute(
+        "INSERT INTO state_types (id, project_id, value, position, icon, date) VALUES (?, ?, ?, ?, "
+        "?, ?)",
+        {store::new_id(), id, std::string(columns[i]), i, i + 1, now});
+  }
+  return id;
+}
+
+void add_project_member(store::Database& db, const std::string& project_id,
+                        const std::string& user_id) {
+  db.execute(
+      "INSERT INTO project_members (project_id, user_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
+      {project_id, user_id});
+}
+
+}  // namespace brisklane::domain::accounts

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "store/database.hpp"
+
+namespace brisklane::domain::accounts {
+
+using json = nlohmann::ordered_json;
+
+// Records as the GraphQL types read them. Members starting with "_" carry the keys that the
+// relation resolvers (User.team, Team.users, Project.users, ...) follow; they never reach
+// the client because no selection can name them.
+std::optional<json> load_user(store::Database& db, const std::string& user_id,
+                              const std::string& viewer_id);
+std::optional<json> load_team(store::Database& db, const std::string& team_id);
+std::optional<json> load_project(store::Database& db, const std::string& project_id,
+                                 const std::string& viewer_id);
+
+json team_users(store::Database& db, const std::string& team_id, bool invited,
+                const std::string& viewer_id);
+json project_users(store::Database& db, const std::string& project_id,
+                   const std::string& viewer_id);
+
+struct NewUser {
+  std::string email;
+  std::optional<std::string> password_hash;
+  std::string firstname;
+  std::string lastname;
+  std::optional<std::string> profile_img;
+  bool is_auth = true;
+  bool verified = false;
+  std::string login = "email";
+};
+
+std::string insert_user(store::Database& db, const NewUser& user);
+// A team with `author` as its first member; the URL label is made unique from the name.
+std::string create_team(store::Database& db, const std::string& name,
+                        const std::string& author_id);
+void add_team_member(store::Database& db, const std::string& team_id, const std::string& user_id);
+// A space with default columns; the author becomes its member.
+std::string create_project(store::Database& db, const std::string& team_id,
+                           const std::string& name, const std::string& author_id,
+                           bool personal);
+void add_project_member(store::Database& db, const std::string& project_id,
+                        const std::string& user_id);
+// Lower-case letters and digits joined by dashes, e.g. "Acme Inc." → "acme-inc".
+std::string url_label(const std::string& name);
+
+}  // namespace brisklane::domain::accounts

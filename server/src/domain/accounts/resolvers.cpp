@@ -1,0 +1,570 @@
+#include "domain/accounts/resolvers.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "auth/crypto.hpp"
+#include "config/log.hpp"
+#include "domain/accounts/publish.hpp"
+#include "domain/accounts/records.hpp"
+#include "domain/accounts/session_cookies.hpp"
+#include "domain/context.hpp"
+#include "domain/membership.hpp"
+#include "http/cookies.hpp"
+
+namespace brisklane::domain::accounts {
+
+using gql::FieldError;
+using gql::json;
+using gql::ResolveInfo;
+
+namespace {
+
+constexpr std::int64_t kVerifyLinkSeconds = 7 * 24 * 3600;
+constexpr std::int64_t kResetLinkSeconds = 3600;
+constexpr std::size_t kMinPasswordLength = 8;
+constexpr std::size_t kMaxPasswordLength = 1024;
+
+RequestContext& context(const ResolveInfo& info) { return info.context<RequestContext>(); }
+store::Database& db_of(const ResolveInfo& info) { return context(info).services->db; }
+
+std::string arg_text(const ResolveInfo& info, const char* name) {
+  const auto& v = info.args.contains(name) ? info.args.at(name) : json(nullptr);
+  return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool has_arg(const ResolveInfo& info, const char* name) {
+  return info.args.contains(name) && !info.args.at(name).is_null();
+}
+
+FieldError forbidden(const std::string& message = "Not allowed") {
+  return FieldError(message, {{"code", "FORBIDDEN"}});
+}
+
+FieldError bad_input(const std::string& message) {
+  return FieldError(message, {{"code", "BAD_USER_INPUT"}});
+}
+
+std::string normalise_email(std::string email) {
+  std::erase_if(email, [](unsigned char c) { return std::isspace(c); });
+  std::transform(email.begin(), email.end(), email.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return email;
+}
+
+bool plausible_email(const std::string& email) {
+  if (email.size() < 3 || email.size() > 254) return false;
+  auto at = email.find('@');
+  if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos)
+    return false;
+  std::string domain = email.substr(at + 1);
+  auto dot = domain.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 2 > domain.size()) return false;
+  return std::none_of(email.begin(), email.end(),
+                      [](unsigned char c) { return c < 0x21 || c == '<' || c == '>'; });
+}
+
+std::string checked_email(const ResolveInfo& info) {
+  std::string email = normalise_email(arg_text(info, "email"));
+  if (email.empty()) throw bad_input("Email cannot be empty");
+  if (!plausible_email(email)) throw bad_input("Email invalid");
+  return email;
+}
+
+void check_password(const std::string& password) {
+  if (password.empty()) throw bad_input("Password cannot be empty");
+  if (password.size() < kMinPasswordLength)
+    throw bad_input("Password must be at least 8 characters");
+  if (password.size() > kMaxPasswordLength) throw bad_input("Password is too long");
+}
+
+std::optional<store::Row> user_by_email(store::Database& db, const std::string& email) {
+  return db.query_one(
+      "SELECT id, email, password_hash, is_auth, verified, firstname FROM users WHERE email = ?",
+      {email});
+}
+
+json auth_payload(RequestContext& ctx, const std::string& user_id) {
+  auto user = load_user(ctx.services->db, user_id, user_id);
+  return {{"__typename", "AuthPayload"}, {"token", ctx.access_token}, {"user", *user}};
+}
+
+json sign_in(RequestContext& ctx, const std::string& user_id) {
+  auth::IssuedTokens tokens = ctx.services->sessions.open(user_id);
+  start_session(ctx, user_id, tokens);
+  return auth_payload(ctx, user_id);
+}
+
+std::string link(const RequestContext& ctx, const std::string& path, const std::string& email,
+                 const std::string& token) {
+  return ctx.origin + path + "?email=" + http::uri_encode_component(email) +
+         "&token=" + http::uri_encode_component(token);
+}
+
+void send_verification(RequestContext& ctx, const std::string& user_id, const std::string& email,
+                       const std::string& firstname) {
+  std::string token =
+      auth::create_account_token(ctx.services->db, user_id, "verify", kVerifyLinkSeconds);
+  std::string url = link(ctx, "/signup/verify", email, token);
+  ctx.services->mailer.send(
+      {email, "Confirm your Brisklane account",
+       "Hello " + firstname + ",\n\nWelcome to Brisklane. Confirm your e-mail address here:\n\n" +
+           url + "\n\nThe link works once and for seven days.\n",
+       url});
+}
+
+// Joins an invited space: its team and the space itself.
+void join_project(store::Database& db, const std::string& user_id, const std::string& project_id) {
+  auto team = team_of_project(db, project_id);
+  if (!team) throw bad_input("No such space");
+  add_team_member(db, *team, user_id);
+  add_project_member(db, project_id, user_id);
+  db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
+}
+
+// A new member gets a team when they join none, and always a personal space in their team.
+void set_up_new_member(store::Database& db, const std::string& user_id,
+                       const std::string& firstname) {
+  auto team = current_team_of(db, user_id);
+  if (!team) {
+    std::string name = (firstname.empty() ? std::string("My") : firstname + "'s") + " team";
+    team = create_team(db, name, user_id);
+    db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
+  }
+  create_project(db, *team, "Personal", user_id, true);
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+json check_email(const ResolveInfo& info) {
+  std::string email = checked_email(info);
+  auto user = user_by_email(db_of(info), email);
+  if (!user) return "No Registered";
+  if (!store::boolean(*user, "is_auth")) return "Pending Registration";
+  if (!store::boolean(*user, "verified")) return "Pending Authentication";
+  return "Registered";
+}
+
+json verify_account(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string email = checked_email(info);
+  auto user = user_by_email(db, email);
+  if (!user) throw bad_input("No such user");
+  std::string user_id = store::text(*user, "id");
+  std::optional<json> answer;
+  db.transaction([&] {
+    auto check = auth::consume_account_token(db, user_id, "verify", arg_text(info, "token"));
+    if (check == auth::AccountTokenCheck::used ||
+        (check == auth::AccountTokenCheck::invalid && store::boolean(*user, "verified")))
+      throw bad_input("Link used");
+    if (check == auth::AccountTokenCheck::invalid)
+      throw bad_input("Invalid or expired verification link");
+    db.execute("UPDATE users SET verified = 1, updated_at = ? WHERE id = ?",
+               {store::iso_now(), user_id});
+    answer = sign_in(ctx, user_id);
+  });
+  publish_user(*ctx.services, user_id);
+  return *answer;
+}
+
+json get_user_basic(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string id = arg_text(info, "id");
+  auto row = db.query_one("SELECT id, email, is_auth FROM users WHERE id = ?", {id});
+  // Visitors only learn about accounts still waiting for their invitee to register.
+  bool visible = row && (!store::boolean(*row, "is_auth") ||
+                         (ctx.user_id && share_a_team(db, *ctx.user_id, id)));
+  if (!visible) throw bad_input("No such user");
+  return {{"__typename", "User"},
+          {"id", id},
+          {"email", store::text(*row, "email")},
+          {"isAuth", store::boolean(*row, "is_auth")}};
+}
+
+json get_user(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  const std::string& me = require_user(ctx);
+  auto user = load_user(ctx.services->db, me, me);
+  if (!user) throw FieldError(auth::kTokenExpired, {{"code", "UNAUTHENTICATED"}});
+  return *user;
+}
+
+std::string current_team_or_fail(RequestContext& ctx) {
+  const std::string& me = require_user(ctx);
+  auto team = current_team_of(ctx.services->db, me);
+  if (!team) throw FieldError("You do not belong to a team", {{"code", "NOT_FOUND"}});
+  return *team;
+}
+
+json get_team(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  return *load_team(ctx.services->db, current_team_or_fail(ctx));
+}
+
+json get_teams(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  const std::string& me = require_user(ctx);
+  json out = json::array();
+  for (const auto& r : ctx.services->db.query(
+           "SELECT team_id FROM team_members WHERE user_id = ? ORDER BY created_at", {me}))
+    if (auto t = load_team(ctx.services->db, store::text(r, "team_id"))) out.push_back(*t);
+  return out;
+}
+
+json get_users(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string& me = require_user(ctx);
+  json users;
+  if (has_arg(info, "task")) {
+    auto row = db.query_one("SELECT project_id FROM tasks WHERE id = ?", {arg_text(info, "task")});
+    if (!row || !is_project_member(db, me, store::text(*row, "project_id")))
+      throw forbidden("No such task");
+    users = project_users(db, store::text(*row, "project_id"), me);
+  } else if (has_arg(info, "project")) {
+    std::string project = arg_text(info, "project");
+    if (!is_project_member(db, me, project)) throw forbidden("No such space");
+    users = project_users(db, project, me);
+  } else {
+    users = team_users(db, current_team_or_fail(ctx), false, me);
+    for (auto& u : team_users(db, current_team_or_fail(ctx), true, me)) users.push_back(u);
+  }
+  if (info.args.value("auth", json(nullptr)) == json(true)) {
+    json only = json::array();
+    for (auto& u : users)
+      if (u["isAuth"] == true) only.push_back(u);
+    users = only;
+  }
+  return users;
+}
+
+json get_projects(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string team = current_team_or_fail(ctx);
+  const std::string& me = *ctx.user_id;
+  json out = json::array();
+  for (const auto& r : db.query(
+           "SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id AND "
+           "m.user_id = ? WHERE p.team_id = ? ORDER BY COALESCE(m.position, p.position), "
+           "p.created_at",
+           {me, team}))
+    if (auto p = load_project(db, store::text(r, "id"), me)) out.push_back(*p);
+  return out;
+}
+
+// ---- mutations ------------------------------------------------------------------------------
+
+json login(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string email = checked_email(info);
+  std::string password = arg_text(info, "password");
+  auto user = user_by_email(db, email);
+  if (!user || store::is_null(*user, "password_hash")) throw bad_input("No such user found");
+  if (password.empty() || password.size() > kMaxPasswordLength ||
+      !auth::verify_password(store::text(*user, "password_hash"), password))
+    throw bad_input("Invalid password");
+  std::string user_id = store::text(*user, "id");
+  std::optional<json> answer;
+  db.transaction([&] {
+    if (has_arg(info, "project")) join_project(db, user_id, arg_text(info, "project"));
+    answer = sign_in(ctx, user_id);
+    // `logged` tells the client whether this is the first session after sign-up.
+    db.execute("UPDATE users SET logged = 1 WHERE id = ?", {user_id});
+  });
+  if (has_arg(info, "project")) publish_project(*ctx.services, arg_text(info, "project"));
+  return *answer;
+}
+
+json logout(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  ctx.services->sessions.close(ctx.refresh_token, ctx.access_token);
+  clear_session_cookies(ctx);
+  return true;
+}
+
+json refresh_token(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto tokens = ctx.services->sessions.refresh(ctx.refresh_token);
+  if (!tokens) {
+    clear_session_cookies(ctx);
+    throw FieldError(auth::kInvalidRefreshToken, {{"code", "UNAUTHENTICATED"}});
+  }
+  start_session(ctx, tokens->user_id, *tokens);
+  return auth_payload(ctx, tokens->user_id);
+}
+
+json set_user_basic(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  if (has_arg(info, "google"))
+    throw bad_input("Sign-up with Google is not available on this server");
+  std::string email = checked_email(info);
+  std::string password = arg_text(info, "password");
+  check_password(password);
+  std::string firstname = arg_text(info, "firstname");
+  std::string lastname = arg_text(info, "lastname");
+  if (firstname.empty()) throw bad_input("Full name cannot be empty");
+  std::optional<std::string> project;
+  if (has_arg(info, "project") && arg_text(info, "project") != "overview")
+    project = arg_text(info, "project");
+
+  std::string hash = auth::hash_password(password);
+  std::string user_id;
+  std::optional<json> answer;
+  db.transaction([&] {
+    auto existing = user_by_email(db, email);
+    if (existing && store::boolean(*existing, "is_auth")) throw bad_input("Email already in use");
+    if (existing) {
+      // Someone invited this address: the account exists and now gets its owner.
+      user_id = store::text(*existing, "id");
+      db.execute(
+          "UPDATE users SET password_hash = ?, firstname = ?, lastname = ?, profile_img = "
+          "COALESCE(?, profile_img), is_auth = 1, login = 'email', updated_at = ? WHERE id = ?",
+          {hash, firstname, lastname, store::nullable(has_arg(info, "profileImg")
+                                                          ? std::optional(arg_text(info, "profileImg"))
+                                                          : std::nullopt),
+           store::iso_now(), user_id});
+      db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {user_id});
+    } else {
+      NewUser nu;
+      nu.email = email;
+      nu.password_hash = hash;
+      nu.firstname = firstname;
+      nu.lastname = lastname;
+      if (has_arg(info, "profileImg")) nu.profile_img = arg_text(info, "profileImg");
+      user_id = insert_user(db, nu);
+    }
+    if (project) join_project(db, user_id, *project);
+    set_up_new_member(db, user_id, firstname);
+    send_verification(ctx, user_id, email, firstname);
+    answer = sign_in(ctx, user_id);
+  });
+  publish_user(*ctx.services, user_id);
+  if (project) publish_project(*ctx.services, *project);
+  return *answer;
+}
+
+json edi_user_basic(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string id = arg_text(info, "id");
+  std::string email = checked_email(info);
+  std::string password = arg_text(info, "password");
+  check_password(password);
+  auto row = db.query_one("SELECT email, is_auth FROM users WHERE id = ?", {id});
+  // Only an invitation still waiting for its owner can be completed, and only for the
+  // address it was sent to; otherwise anyone knowing an id could take an account over.
+  if (!row || store::boolean(*row, "is_auth") || normalise_email(store::text(*row, "email")) != email)
+    throw bad_input("This invitation is not valid");
+  std::string hash = auth::hash_password(password);
+  std::optional<json> answer;
+  db.transaction([&] {
+    db.execute(
+        "UPDATE users SET password_hash = ?, firstname = ?, lastname = ?, profile_img = "
+        "COALESCE(?, profile_img), is_auth = 1, verified = 1, login = 'email', updated_at = ? "
+        "WHERE id = ?",
+        {hash, arg_text(info, "firstname"), arg_text(info, "lastname"),
+         store::nullable(has_arg(info, "profileImg") ? std::optional(arg_text(info, "profileImg"))
+                                                     : std::nullopt),
+         store::iso_now(), id});
+    db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {id});
+    set_up_new_member(db, id, arg_text(info, "firstname"));
+    answer = sign_in(ctx, id);
+  });
+  publish_user(*ctx.services, id);
+  return *answer;
+}
+
+json resend_email(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  std::string email = checked_email(info);
+  auto user = user_by_email(ctx.services->db, email);
+  // Same answer whether or not the address is known.
+  if (user && store::boolean(*user, "is_auth") && !store::boolean(*user, "verified"))
+    send_verification(ctx, store::text(*user, "id"), email, store::text(*user, "firstname"));
+  return true;
+}
+
+json forgot_password(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  std::string email = checked_email(info);
+  auto user = user_by_email(ctx.services->db, email);
+  if (user && !store::is_null(*user, "password_hash")) {
+    std::string token = auth::create_account_token(ctx.services->db, store::text(*user, "id"),
+                                                   "reset", kResetLinkSeconds);
+    std::string url = link(ctx, "/signup/recover", email, token);
+    ctx.services->mailer.send(
+        {email, "Reset your Brisklane password",
+         "Someone asked to reset the password of your Brisklane account.\n\nSet a new password "
+         "here:\n\n" +
+             url + "\n\nThe link works once and for one hour. If you did not ask, ignore this "
+                   "mail.\n",
+         url});
+  }
+  return true;
+}
+
+json update_password(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  std::string email = checked_email(info);
+  std::string password = arg_text(info, "password");
+  check_password(password);
+  auto user = user_by_email(db, email);
+  if (!user) throw bad_input("Invalid or expired link");
+  std::string user_id = store::text(*user, "id");
+  std::string hash = auth::hash_password(password);
+  std::optional<json> answer;
+  db.transaction([&] {
+    if (auth::consume_account_token(db, user_id, "reset", arg_text(info, "token")) !=
+        auth::AccountTokenCheck::valid)
+      throw bad_input("Invalid or expired link");
+    db.execute("UPDATE users SET password_hash = ?, verified = 1, updated_at = ? WHERE id = ?",
+               {hash, store::iso_now(), user_id});
+    // A new password ends every session the old one opened.
+    ctx.services->sessions.close_all_for_user(user_id);
+    answer = sign_in(ctx, user_id);
+  });
+  return *answer;
+}
+
+json set_team(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  std::string name = arg_text(info, "name");
+  auto first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) throw bad_input("Team name cannot be empty");
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  if (name.size() > 100) throw bad_input("Team name is too long");
+  std::string team;
+  db.transaction([&] {
+    team = create_team(db, name, me);
+    if (has_arg(info, "logo"))
+      db.execute("UPDATE teams SET logo = ? WHERE id = ?", {arg_text(info, "logo"), team});
+    db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {team, me});
+    create_project(db, team, "Personal", me, true);
+  });
+  publish_team(*ctx.services, team);
+  return *load_team(db, team);
+}
+
+// ---- relations ------------------------------------------------------------------------------
+
+std::string viewer(const ResolveInfo& info) { return context(info).user_id.value_or(""); }
+
+json user_team(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  const json& team_id = info.parent.contains("_teamId") ? info.parent["_teamId"] : json(nullptr);
+  if (!team_id.is_string()) return nullptr;
+  std::string me = viewer(info);
+  if (me.empty() || !is_team_member(db, me, team_id.get<std::string>())) return nullptr;
+  auto team = load_team(db, team_id.get<std::string>());
+  return team ? *team : json(nullptr);
+}
+
+json team_members_field(const ResolveInfo& info, bool invited) {
+  auto& db = db_of(info);
+  std::string me = viewer(info);
+  std::string team = info.parent.value("id", "");
+  if (me.empty() || !is_team_member(db, me, team)) return json::array();
+  return team_users(db, team, invited, me);
+}
+
+json team_author(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  std::string me = viewer(info);
+  const json& author = info.parent.contains("_authorId") ? info.parent["_authorId"] : json(nullptr);
+  if (!author.is_string() || me.empty() || !is_team_member(db, me, info.parent.value("id", "")))
+    return nullptr;
+  auto user = load_user(db, author.get<std::string>(), me);
+  return user ? *user : json(nullptr);
+}
+
+json project_users_field(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  std::string me = viewer(info);
+  std::string project = info.parent.value("id", "");
+  if (me.empty() || !is_project_member(db, me, project)) return json::array();
+  return project_users(db, project, me);
+}
+
+json project_unread(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  std::string me = viewer(info);
+  std::string project = info.parent.value("id", "");
+  auto row = db.query_one(
+      "SELECT COUNT(*) AS n FROM messages m LEFT JOIN project_members pm ON pm.project_id = "
+      "m.project_id AND pm.user_id = ? WHERE m.project_id = ? AND m.parent_id IS NULL AND "
+      "(m.author_id IS NULL OR m.author_id <> ?) AND m.created_at > COALESCE(pm.last_viewed, '')",
+      {me, project, me});
+  return row ? store::integer(*row, "n") : 0;
+}
+
+// ---- subscriptions --------------------------------------------------------------------------
+
+SubscriptionSource open_sub_user(RequestContext& ctx, const json& args) {
+  const std::string& me = require_user(ctx);
+  std::string team = args.value("team", "");
+  if (!is_team_member(ctx.services->db, me, team)) throw forbidden("Not a member of this team");
+  return {"subUser", [team](const pubsub::Event& e) { return e.team_id == team; }};
+}
+
+SubscriptionSource open_sub_team(RequestContext& ctx, const json& args) {
+  const std::string& me = require_user(ctx);
+  if (args.value("user", "") != me) throw forbidden("You can only follow your own teams");
+  return {"subTeam", nullptr};
+}
+
+SubscriptionSource open_sub_project(RequestContext& ctx, const json&) {
+  require_user(ctx);
+  return {"subProject", nullptr};
+}
+
+void bind_field(gql::Schema& schema, const char* type, const char* field, gql::Resolver fn) {
+  if (!schema.has_field(type, field)) {
+    log::warn(std::string("schema has no field ") + type + "." + field + "; not served");
+    return;
+  }
+  schema.resolve(type, field, std::move(fn));
+}
+
+}  // namespace
+
+void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions) {
+  subscriptions["subUser"] = open_sub_user;
+  subscriptions["subTeam"] = open_sub_team;
+  subscriptions["subProject"] = open_sub_project;
+
+  bind_field(schema, "Query", "checkEmail", check_email);
+  bind_field(schema, "Query", "verifyAccount", verify_account);
+  bind_field(schema, "Query", "getUserBasic", get_user_basic);
+  bind_field(schema, "Query", "getUser", get_user);
+  bind_field(schema, "Query", "getUsers", get_users);
+  bind_field(schema, "Query", "getTeam", get_team);
+  bind_field(schema, "Query", "getTeams", get_teams);
+  bind_field(schema, "Query", "getProjects", get_projects);
+
+  bind_field(schema, "Mutation", "login", login);
+  bind_field(schema, "Mutation", "logout", logout);
+  bind_field(schema, "Mutation", "refreshToken", refresh_token);
+  bind_field(schema, "Mutation", "setUserBasic", set_user_basic);
+  bind_field(schema, "Mutation", "ediUserBasic", edi_user_basic);
+  bind_field(schema, "Mutation", "resendEmail", resend_email);
+  bind_field(schema, "Mutation", "forgotPassword", forgot_password);
+  bind_field(schema, "Mutation", "updatePassword", update_password);
+  bind_field(schema, "Mutation", "setTeam", set_team);
+
+  bind_field(schema, "User", "team", user_team);
+  bind_field(schema, "Team", "users", [](const ResolveInfo& i) { return team_members_field(i, false); });
+  bind_field(schema, "Team", "invited", [](const ResolveInfo& i) { return team_members_field(i, true); });
+  bind_field(schema, "Team", "author", team_author);
+  bind_field(schema, "Project", "users", project_users_field);
+  bind_field(schema, "Project", "unread", project_unread);
+}
+
+}  // namespace brisklane::domain::accounts

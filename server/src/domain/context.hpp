@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "auth/sessions.hpp"
+#include "config/options.hpp"
+#include "mail/mailer.hpp"
+#include "pubsub/hub.hpp"
+#include "store/database.hpp"
+
+namespace brisklane::domain {
+
+// What every resolver may use. Lives as long as the service.
+struct Services {
+  store::Database& db;
+  auth::Sessions& sessions;
+  mail::Mailer& mailer;
+  pubsub::Hub& hub;
+  const config::Options& options;
+};
+
+// One GraphQL request (or one WebSocket connection's operations).
+struct RequestContext {
+  Services* services = nullptr;
+  std::optional<std::string> user_id;
+  std::string auth_error;  // why user_id is empty; one of the texts in auth/sessions.hpp
+  std::string access_token;
+  std::string refresh_token;
+  std::string origin;  // where links in mail point
+  bool secure_cookies = false;
+  bool over_websocket = false;
+  std::vector<std::string> set_cookies;  // Set-Cookie values for the HTTP answer
+};
+
+// The caller's id, or a field error with the session text the client acts on.
+const std::string& require_user(const RequestContext& ctx);
+
+}  // namespace brisklane::domain

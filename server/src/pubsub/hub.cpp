@@ -1,0 +1,35 @@
+#include "pubsub/hub.hpp"
+
+#include <vector>
+
+namespace brisklane::pubsub {
+
+std::uint64_t Hub::subscribe(Subscriber subscriber) {
+  std::uint64_t id = next_id_++;
+  subscribers_.emplace(id, std::move(subscriber));
+  return id;
+}
+
+void Hub::unsubscribe(std::uint64_t id) { subscribers_.erase(id); }
+
+std::size_t Hub::publish(const Event& event) {
+  // Delivery may subscribe or unsubscribe (a closing socket), so pick the targets first.
+  std::vector<std::uint64_t> targets;
+  for (const auto& [id, s] : subscribers_) {
+    if (s.topic != event.topic) continue;
+    if (s.matches && !s.matches(event)) continue;
+    if (!audience_(s.user_id, event)) continue;
+    targets.push_back(id);
+  }
+  std::size_t reached = 0;
+  for (auto id : targets) {
+    auto it = subscribers_.find(id);
+    if (it == subscribers_.end()) continue;
+    auto deliver = it->second.deliver;
+    deliver(event);
+    ++reached;
+  }
+  return reached;
+}
+
+}  // namespace brisklane::pubsub

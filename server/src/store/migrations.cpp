@@ -1,0 +1,377 @@
+#include "store/database.hpp"
+#include "store/task_board_migration.hpp"
+
+namespace brisklane::store {
+
+// Append new migrations at the end; never edit one that has shipped.
+const std::vector<Migration>& migrations() {
+  static const std::vector<Migration> list = {
+      {1, "accounts and teams", R"sql(
+CREATE TABLE users (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT,
+  firstname TEXT, lastname TEXT, description TEXT, linkedin TEXT, profile_img TEXT,
+  is_auth INTEGER NOT NULL DEFAULT 0,
+  verified INTEGER NOT NULL DEFAULT 0,
+  logged INTEGER NOT NULL DEFAULT 0,
+  login TEXT, role TEXT, language TEXT NOT NULL DEFAULT 'en', theme TEXT,
+  dark INTEGER NOT NULL DEFAULT 0,
+  device_id TEXT, browser_id TEXT, connection TEXT,
+  current_team_id TEXT,
+  onboarding_checklist TEXT NOT NULL DEFAULT '{}',
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE TABLE teams (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  logo TEXT,
+  url TEXT UNIQUE,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  ambient_answers INTEGER NOT NULL DEFAULT 0,
+  brain_mention INTEGER NOT NULL DEFAULT 0,
+  reports_ai INTEGER NOT NULL DEFAULT 0,
+  onboarding TEXT,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+-- invited = 1: asked to join but not a member yet.
+CREATE TABLE team_members (
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  role TEXT,
+  invited INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (team_id, user_id)
+);
+CREATE INDEX team_members_user ON team_members(user_id);
+CREATE TABLE settings (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  active INTEGER NOT NULL,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL,
+  UNIQUE (user_id, name)
+);
+-- Only hashes of tokens are kept, never the tokens themselves.
+CREATE TABLE sessions (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  refresh_hash TEXT NOT NULL UNIQUE,
+  expires_at INTEGER NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE access_tokens (
+  token_hash TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX access_tokens_session ON access_tokens(session_id);
+CREATE TABLE account_tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  purpose TEXT NOT NULL CHECK (purpose IN ('verify', 'reset')),
+  expires_at INTEGER NOT NULL,
+  used_at TEXT
+);
+CREATE INDEX account_tokens_user ON account_tokens(user_id, purpose);
+)sql"},
+      {2, "spaces, tasks and chats", R"sql(
+CREATE TABLE projects (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  is_personal INTEGER NOT NULL DEFAULT 0,
+  key TEXT, logo TEXT, color TEXT,
+  position REAL NOT NULL DEFAULT 0,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  last_message TEXT,
+  updated TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE INDEX projects_team ON projects(team_id);
+CREATE TABLE project_members (
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  position REAL,
+  last_viewed TEXT,
+  PRIMARY KEY (project_id, user_id)
+);
+CREATE INDEX project_members_user ON project_members(user_id);
+CREATE TABLE privats (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  name TEXT, logo TEXT, last_message TEXT,
+  updated TEXT, created_at TEXT NOT NULL
+);
+CREATE TABLE privat_members (
+  privat_id TEXT NOT NULL REFERENCES privats(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  last_viewed TEXT,
+  PRIMARY KEY (privat_id, user_id)
+);
+CREATE TABLE state_types (
+  id TEXT PRIMARY KEY,
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  value TEXT NOT NULL,
+  position INTEGER NOT NULL DEFAULT 0,
+  icon INTEGER NOT NULL DEFAULT 1,
+  color TEXT, date TEXT
+);
+CREATE TABLE tags (
+  id TEXT PRIMARY KEY,
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  name TEXT NOT NULL, color TEXT,
+  is_sprint INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE walls (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  folder_id TEXT, task_id TEXT,
+  title TEXT, description TEXT, emoji TEXT, cover TEXT,
+  shared INTEGER NOT NULL DEFAULT 0,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE TABLE tasks (
+  id TEXT PRIMARY KEY,
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  state_id TEXT REFERENCES state_types(id) ON DELETE SET NULL,
+  parent_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  sprint_id TEXT REFERENCES tags(id) ON DELETE SET NULL,
+  wall_id TEXT REFERENCES walls(id) ON DELETE SET NULL,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  id_code TEXT, name TEXT NOT NULL DEFAULT '', description TEXT, color TEXT,
+  logo TEXT, letter TEXT, cover TEXT,
+  priority INTEGER,
+  deadline TEXT, completed_at TEXT,
+  position_section REAL NOT NULL DEFAULT 0,
+  position_asignee REAL NOT NULL DEFAULT 0,
+  position_duedate REAL NOT NULL DEFAULT 0,
+  user_position REAL NOT NULL DEFAULT 0,
+  length TEXT,
+  recurrent_frequency TEXT, recurrent_amount INTEGER,
+  yjs_state BLOB,
+  last_message TEXT,
+  updated TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE INDEX tasks_project ON tasks(project_id);
+CREATE INDEX tasks_parent ON tasks(parent_id);
+CREATE TABLE task_users (
+  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  PRIMARY KEY (task_id, user_id)
+);
+CREATE TABLE task_followers (
+  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  last_viewed TEXT,
+  PRIMARY KEY (task_id, user_id)
+);
+CREATE TABLE task_tags (
+  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+  tag_id TEXT NOT NULL REFERENCES tags(id) ON DELETE CASCADE,
+  PRIMARY KEY (task_id, tag_id)
+);
+CREATE TABLE tracking_times (
+  id TEXT PRIMARY KEY,
+  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+  user_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  duration INTEGER NOT NULL DEFAULT 0,
+  start_time TEXT, description TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE github_installations (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  installation_id INTEGER NOT NULL,
+  account_login TEXT, account_id TEXT, target_type TEXT,
+  sync_pr_status INTEGER NOT NULL DEFAULT 0,
+  auto_link_by_task_id INTEGER NOT NULL DEFAULT 0,
+  create_tasks_from_issues INTEGER NOT NULL DEFAULT 0,
+  issues_project_id TEXT REFERENCES projects(id) ON DELETE SET NULL,
+  repositories TEXT NOT NULL DEFAULT '[]',
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE TABLE github_links (
+  id TEXT PRIMARY KEY,
+  task_id TEXT NOT NULL REFERENCES tasks(id) ON DELETE CASCADE,
+  type TEXT NOT NULL CHECK (type IN ('PR', 'COMMIT')),
+  github_id TEXT, number INTEGER, title TEXT, url TEXT, branch TEXT, state TEXT,
+  metadata TEXT,
+  created_at TEXT NOT NULL
+);
+)sql"},
+      {3, "files, messages, meetings, events, notifications and AI", R"sql(
+CREATE TABLE meetingrooms (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  last_message TEXT,
+  updated TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+-- role: member or invited; in_call marks the room's current video users.
+CREATE TABLE meetingroom_users (
+  meetingroom_id TEXT NOT NULL REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  role TEXT NOT NULL DEFAULT 'member',
+  in_call INTEGER NOT NULL DEFAULT 0,
+  last_viewed TEXT,
+  PRIMARY KEY (meetingroom_id, user_id)
+);
+CREATE TABLE meeting_guests (
+  id TEXT PRIMARY KEY,
+  meetingroom_id TEXT NOT NULL REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  state TEXT NOT NULL DEFAULT 'pending' CHECK (state IN ('pending', 'accepted', 'rejected')),
+  created_at TEXT NOT NULL
+);
+CREATE TABLE folders (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  upfolder_id TEXT REFERENCES folders(id) ON DELETE CASCADE,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  type TEXT NOT NULL DEFAULT 'files' CHECK (type IN ('files', 'docs')),
+  category TEXT,
+  level INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE TABLE files (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  folder_id TEXT REFERENCES folders(id) ON DELETE SET NULL,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  privat_id TEXT REFERENCES privats(id) ON DELETE CASCADE,
+  meetingroom_id TEXT REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  name TEXT NOT NULL, type TEXT, size REAL, url TEXT, location TEXT, code TEXT,
+  base64 TEXT, duration INTEGER, category TEXT,
+  shared INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE messages (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  privat_id TEXT REFERENCES privats(id) ON DELETE CASCADE,
+  meetingroom_id TEXT REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  file_id TEXT REFERENCES files(id) ON DELETE SET NULL,
+  parent_id TEXT REFERENCES messages(id) ON DELETE CASCADE,
+  body TEXT, type TEXT NOT NULL DEFAULT 'text',
+  created_at TEXT NOT NULL,
+  CHECK ((project_id IS NOT NULL) + (task_id IS NOT NULL) + (privat_id IS NOT NULL)
+         + (meetingroom_id IS NOT NULL) = 1)
+);
+CREATE INDEX messages_project ON messages(project_id, created_at);
+CREATE INDEX messages_task ON messages(task_id, created_at);
+CREATE INDEX messages_privat ON messages(privat_id, created_at);
+CREATE INDEX messages_meetingroom ON messages(meetingroom_id, created_at);
+CREATE TABLE entities (
+  id TEXT PRIMARY KEY,
+  message_id TEXT NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+  type TEXT NOT NULL, id_mention TEXT, label TEXT,
+  start INTEGER NOT NULL, "end" INTEGER NOT NULL
+);
+CREATE TABLE reactions (
+  id TEXT PRIMARY KEY,
+  message_id TEXT NOT NULL REFERENCES messages(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  emoji TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE events (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE SET NULL,
+  meet_id TEXT REFERENCES meetingrooms(id) ON DELETE SET NULL,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  title TEXT, description TEXT, start_date TEXT, end_date TEXT,
+  type TEXT NOT NULL DEFAULT 'Event', recurring TEXT, location TEXT, calendar TEXT,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL
+);
+CREATE TABLE event_users (
+  event_id TEXT NOT NULL REFERENCES events(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  state TEXT NOT NULL DEFAULT 'invited' CHECK (state IN ('invited', 'accepted', 'rejected')),
+  PRIMARY KEY (event_id, user_id)
+);
+CREATE TABLE videocalls (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  name TEXT,
+  meeting TEXT,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  privat_id TEXT REFERENCES privats(id) ON DELETE CASCADE,
+  meetingroom_id TEXT REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL, updated_at TEXT NOT NULL, finished_at TEXT
+);
+CREATE TABLE videocall_users (
+  videocall_id TEXT NOT NULL REFERENCES videocalls(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  attendee TEXT,
+  PRIMARY KEY (videocall_id, user_id)
+);
+CREATE TABLE notifications (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  author_id TEXT REFERENCES users(id) ON DELETE SET NULL,
+  type TEXT NOT NULL, description TEXT,
+  read INTEGER NOT NULL DEFAULT 0, marked INTEGER NOT NULL DEFAULT 0,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  privat_id TEXT REFERENCES privats(id) ON DELETE CASCADE,
+  meetingroom_id TEXT REFERENCES meetingrooms(id) ON DELETE CASCADE,
+  task_id TEXT REFERENCES tasks(id) ON DELETE CASCADE,
+  file_id TEXT REFERENCES files(id) ON DELETE CASCADE,
+  wall_id TEXT REFERENCES walls(id) ON DELETE CASCADE,
+  event_id TEXT REFERENCES events(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX notifications_user ON notifications(user_id, created_at);
+CREATE TABLE conversations_ai (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  name TEXT, type TEXT NOT NULL DEFAULT 'basic', last_message TEXT,
+  created_at TEXT NOT NULL
+);
+CREATE TABLE messages_ai (
+  id TEXT PRIMARY KEY,
+  conversation_id TEXT NOT NULL REFERENCES conversations_ai(id) ON DELETE CASCADE,
+  body TEXT NOT NULL, type TEXT NOT NULL CHECK (type IN ('user', 'ai')),
+  created_at TEXT NOT NULL
+);
+CREATE TABLE calendar_accounts (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  type TEXT NOT NULL, email TEXT, name TEXT, picture TEXT,
+  credentials TEXT
+);
+CREATE TABLE calendars (
+  id TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL REFERENCES calendar_accounts(id) ON DELETE CASCADE,
+  googleid TEXT, title TEXT, description TEXT, background_color TEXT,
+  selected INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE reports (
+  id TEXT PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  content TEXT, date_start TEXT, date_end TEXT
+);
+)sql"},
+      {4, "task board indexes", kTaskBoardIndexesSql},
+  };
+  return list;
+}
+
+}  // namespace brisklane::store
