@@ -307,10 +307,19 @@ class Validator {
           best = std::max(best, depth_of(sel.selection, visiting));
           break;
         case Selection::Kind::FragmentSpread: {
+          // Fragments are measured once: a chain of fragments that each spread the
+          // next several times must not cost exponential time.
+          auto known = fragment_depth_.find(sel.name);
+          if (known != fragment_depth_.end()) {
+            best = std::max(best, known->second);
+            break;
+          }
           auto f = doc_.fragment_index.find(sel.name);
           if (f == doc_.fragment_index.end() || !visiting.insert(sel.name).second) break;
-          best = std::max(best, depth_of(f->second->selection, visiting));
+          std::size_t d = depth_of(f->second->selection, visiting);
           visiting.erase(sel.name);
+          fragment_depth_[sel.name] = d;
+          best = std::max(best, d);
           break;
         }
       }
@@ -592,8 +601,24 @@ class Validator {
     check_conflicts(fields, 0);
   }
 
+  // Merging repeated fields can multiply the work at every level, so the check has a
+  // budget; a document that exhausts it is refused rather than checked for minutes.
+  bool spend(std::size_t n, Location where) {
+    if (n <= conflict_budget_) {
+      conflict_budget_ -= n;
+      return true;
+    }
+    if (conflict_budget_ != 0 || !budget_reported_) {
+      error("The document repeats fields too often to be checked; simplify its selections.", where);
+      budget_reported_ = true;
+    }
+    conflict_budget_ = 0;
+    return false;
+  }
+
   void check_conflicts(const std::vector<FieldInContext>& fields, int depth) {
     if (fields.size() < 2 || depth > 32) return;
+    if (!spend(fields.size(), fields.front().sel->loc)) return;
     std::unordered_map<std::string, std::vector<std::size_t>> by_key;
     std::vector<std::string> order;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -638,6 +663,7 @@ class Validator {
         if (!t) continue;
         std::set<std::string> seen;
         collect(f.sel->selection, t, children, seen);
+        if (children.size() > conflict_budget_) break;
       }
       check_conflicts(children, depth + 1);
     }
@@ -652,6 +678,9 @@ class Validator {
   std::unordered_map<std::string, Usage> fragment_usage_;
   std::unordered_map<const Operation*, Usage> operation_usage_;
   std::unordered_set<std::string> used_fragments_;
+  std::unordered_map<std::string, std::size_t> fragment_depth_;
+  std::size_t conflict_budget_ = 200000;
+  bool budget_reported_ = false;
 };
 
 }  // namespace

@@ -130,6 +130,23 @@ TEST(Validation, DepthLimitCountsThroughFragments) {
   EXPECT_NE(errors[0].message.find("depth 5 exceeds the maximum of 4"), std::string::npos);
 }
 
+TEST(Validation, FragmentChainsThatDoubleAtEachStepFinishQuickly) {
+  // Each fragment spreads the next one twice under the same key: naive expansion
+  // costs 2^n. Validation must answer (and refuse the depth) without hanging.
+  std::string doc = "{ users { ...F0 } }";
+  for (int i = 0; i < 60; ++i) {
+    doc += " fragment F" + std::to_string(i) + " on User { friends { ...F" + std::to_string(i + 1) +
+           " } friends { ...F" + std::to_string(i + 1) + " } }";
+  }
+  doc += " fragment F60 on User { id }";
+  auto errors = check(doc.c_str(), 15);
+  ASSERT_FALSE(errors.empty());
+  bool depth_reported = false;
+  for (const auto& e : errors)
+    depth_reported |= e.message.find("nested too deeply") != std::string::npos;
+  EXPECT_TRUE(depth_reported);
+}
+
 TEST(Validation, FragmentCyclesDoNotHang) {
   auto errors = check("{ users { ...A } } fragment A on User { friends { ...A } }");
   ASSERT_FALSE(errors.empty());
