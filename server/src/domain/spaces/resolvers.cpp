@@ -1,0 +1,237 @@
+#include "domain/spaces/resolvers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "domain/accounts/publish.hpp"
+#include "domain/accounts/records.hpp"
+#include "domain/invitations/invite.hpp"
+#include "domain/membership.hpp"
+#include "domain/spaces/space_rules.hpp"
+#include "domain/teams/arguments.hpp"
+#include "domain/teams/team_membership.hpp"
+
+namespace brisklane::domain::spaces {
+
+using gql::ResolveInfo;
+using workspace::bad_input;
+using workspace::context;
+using workspace::forbidden;
+using workspace::json;
+
+namespace {
+
+constexpr const char* kNoSuchSpace = "No such space";
+constexpr std::size_t kMaxLogoBytes = 2 * 1024 * 1024;
+
+// The space, which the caller must belong to; a stranger learns nothing about it.
+SpaceFacts member_space(store::Database& db, const std::string& me, const std::string& id) {
+  auto space = space_facts(db, id);
+  if (!space || !is_project_member(db, me, id)) throw forbidden(kNoSuchSpace);
+  return *space;
+}
+
+std::vector<std::string> new_emails(const ResolveInfo& info) {
+  std::vector<std::string> out;
+  if (!workspace::has_arg(info, "newusers") || !info.args.at("newusers").is_array()) return out;
+  for (const auto& e : info.args.at("newusers")) {
+    if (!e.is_object() || !e.contains("email") || !e["email"].is_string()) continue;
+    std::string email = invitations::normalised_email(e["email"].get<std::string>());
+    if (email.empty()) throw bad_input("Email invalid");
+    if (std::find(out.begin(), out.end(), email) == out.end()) out.push_back(email);
+  }
+  return out;
+}
+
+void check_team_users(store::Database& db, const std::vector<std::string>& users,
+                      const std::string& team) {
+  for (const auto& u : users)
+    if (!teams::is_team_user(db, u, team)) throw bad_input("This user is not in the team");
+}
+
+std::optional<std::string> checked_logo(const ResolveInfo& info) {
+  if (!workspace::has_arg(info, "logo")) return std::nullopt;
+  std::string logo = workspace::arg_text(info, "logo");
+  if (logo.size() > kMaxLogoBytes) throw bad_input("The space picture is too large");
+  return logo;
+}
+
+struct Invited {
+  std::vector<std::string> users;  // whose records changed for the team
+  bool team_changed = false;       // the team's member list changed
+};
+
+Invited invite_all(RequestContext& ctx, const std::string& me, const std::string& team,
+                   const std::string& space, const std::vector<std::string>& emails) {
+  Invited out;
+  for (const auto& email : emails) {
+    auto invitee = invitations::invite_by_email(ctx, me, team, space, email);
+    if (invitee.newly_in_team) out.users.push_back(invitee.user_id);
+    if (invitee.newly_in_team && invitee.registered) out.team_changed = true;
+  }
+  return out;
+}
+
+void publish_invited(const Services& s, const std::string& team, const Invited& invited) {
+  for (const auto& u : invited.users) accounts::publish_user(s, u);
+  if (invited.team_changed) accounts::publish_team(s, team);
+}
+
+json space_record(store::Database& db, const std::string& id, const std::string& me) {
+  auto p = accounts::load_project(db, id, me);
+  return p ? *p : json(nullptr);
+}
+
+json set_project(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  auto team = current_team_of(db, me);
+  if (!team) throw workspace::not_found("You do not belong to a team");
+  std::string name = workspace::checked_name(workspace::arg_text(info, "name"), "Space name");
+  auto users = workspace::arg_ids(info, "users");
+  check_team_users(db, users, *team);
+  auto emails = new_emails(info);
+  auto logo = checked_logo(info);
+  std::string color = workspace::arg_text(info, "color");
+
+  std::string id;
+  Invited invited;
+  db.transaction([&] {
+    id = accounts::create_project(db, *team, name, me, false);
+    if (logo) db.execute("UPDATE projects SET logo = ? WHERE id = ?", {*logo, id});
+    if (!color.empty() && color.size() <= 32)
+      db.execute("UPDATE projects SET color = ? WHERE id = ?", {color, id});
+    for (const auto& u : users) accounts::add_project_member(db, id, u);
+    invited = invite_all(ctx, me, *team, id, emails);
+  });
+  publish_invited(*ctx.services, *team, invited);
+  accounts::publish_project(*ctx.services, id);
+  return space_record(db, id, me);
+}
+
+json edi_project(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  SpaceFacts space = member_space(db, me, workspace::arg_text(info, "id"));
+
+  std::optional<std::string> name;
+  if (workspace::has_arg(info, "name"))
+    name = workspace::checked_name(workspace::arg_text(info, "name"), "Space name");
+  auto logo = checked_logo(info);
+  auto emails = new_emails(info);
+  bool members_given = workspace::has_arg(info, "users");
+  auto wanted = workspace::arg_ids(info, "users");
+
+  std::vector<std::string> added, removed;
+  if (members_given) {
+    std::set<std::string> want(wanted.begin(), wanted.end());
+    for (const auto& r : db.query(
+             "SELECT m.user_id, u.is_auth FROM project_members m JOIN users u ON u.id = "
+             "m.user_id WHERE m.project_id = ?",
+             {space.id})) {
+      std::string u = store::text(r, "user_id");
+      // People still to register are shown apart from the selection; leaving them out of
+      // it does not withdraw their invitation.
+      if (!want.contains(u) && store::boolean(r, "is_auth")) removed.push_back(u);
+      want.erase(u);
+    }
+    added.assign(want.begin(), want.end());
+  }
+  if (space.personal && (!added.empty() || !removed.empty() || !emails.empty()))
+    throw bad_input("Your personal space cannot be shared");
+  check_team_users(db, added, space.team_id);
+  bool removes_others =
+      std::any_of(removed.begin(), removed.end(), [&](const auto& u) { return u != me; });
+  if (removes_others && !may_remove_members(db, me, space))
+    throw forbidden("Only the space's creator can remove members");
+  if (members_given && !removed.empty()) {
+    auto count = db.query_one("SELECT COUNT(*) AS n FROM project_members WHERE project_id = ?",
+                              {space.id});
+    auto left = store::integer(*count, "n") - static_cast<std::int64_t>(removed.size()) +
+                static_cast<std::int64_t>(added.size() + emails.size());
+    if (left <= 0) throw bad_input("A space needs at least one member");
+  }
+
+  // Those about to lose the space are reached while they still belong to it.
+  if (!removed.empty()) accounts::publish_project(*ctx.services, space.id);
+
+  Invited invited;
+  db.transaction([&] {
+    std::string now = store::iso_now();
+    if (name)
+      db.execute("UPDATE projects SET name = ?, updated_at = ? WHERE id = ?", {*name, now, space.id});
+    if (workspace::sent(info, "logo"))
+      db.execute("UPDATE projects SET logo = ?, updated_at = ? WHERE id = ?",
+                 {logo ? store::Value(*logo) : store::Value(nullptr), now, space.id});
+    for (const auto& u : removed)
+      db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?",
+                 {space.id, u});
+    for (const auto& u : added) accounts::add_project_member(db, space.id, u);
+    invited = invite_all(ctx, me, space.team_id, space.id, emails);
+  });
+  publish_invited(*ctx.services, space.team_id, invited);
+  accounts::publish_project(*ctx.services, space.id);
+  return space_record(db, space.id, me);
+}
+
+json del_project(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  SpaceFacts space = member_space(db, me, workspace::arg_text(info, "project"));
+  if (space.personal) throw bad_input("Your personal space cannot be left or deleted");
+
+  accounts::publish_project(*ctx.services, space.id);
+  db.transaction([&] {
+    db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?",
+               {space.id, me});
+    // The last one out takes the space with them: nobody could reach it any more.
+    auto rest = db.query_one("SELECT 1 FROM project_members WHERE project_id = ? LIMIT 1",
+                             {space.id});
+    if (!rest) db.execute("DELETE FROM projects WHERE id = ?", {space.id});
+  });
+  return {{"__typename", "Project"}, {"id", space.id}};
+}
+
+json update_space_position(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  SpaceFacts space = member_space(db, me, workspace::arg_text(info, "project"));
+  const json& p = info.args.at("position");
+  double position = p.is_number() ? p.get<double>() : std::nan("");
+  if (!std::isfinite(position)) throw bad_input("Position must be a number");
+  db.execute("UPDATE project_members SET position = ? WHERE project_id = ? AND user_id = ?",
+             {position, space.id, me});
+  return true;
+}
+
+// Each member orders the sidebar for themselves, so the position read is the viewer's own;
+// live events, built for no one in particular, get it this way too.
+json project_position(const ResolveInfo& info) {
+  auto& ctx = context(info);
+  std::string id = info.parent.value("id", "");
+  if (ctx.user_id && !id.empty()) {
+    auto row = ctx.services->db.query_one(
+        "SELECT m.position FROM project_members m WHERE m.project_id = ? AND m.user_id = ? AND "
+        "m.position IS NOT NULL",
+        {id, *ctx.user_id});
+    if (row) return store::real(*row, "position");
+  }
+  return info.parent.contains("position") ? info.parent["position"] : json(nullptr);
+}
+
+}  // namespace
+
+void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
+  workspace::bind_field(schema, "Mutation", "setProject", set_project);
+  workspace::bind_field(schema, "Mutation", "ediProject", edi_project);
+  workspace::bind_field(schema, "Mutation", "delProject", del_project);
+  workspace::bind_field(schema, "Mutation", "updateSpacePosition", update_space_position);
+  workspace::bind_field(schema, "Project", "position", project_position);
+}
+
+}  // namespace brisklane::domain::spaces

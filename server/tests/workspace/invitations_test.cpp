@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "workspace_fixture.hpp"
+
+namespace brisklane::testing {
+namespace {
+
+class Invitations : public ::testing::Test {
+ protected:
+  Workspace w;
+  std::string ann = w.user("Ann");
+  std::string alpha = w.team("Alpha", ann);
+
+  std::string id_of(const std::string& email) {
+    auto row = w.db().query_one("SELECT id FROM users WHERE email = ?", {email});
+    return row ? store::text(*row, "id") : "";
+  }
+};
+
+TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
+  std::string s = w.space(alpha, "Launch", ann);
+  json p = w.data(ann, kEdiProject,
+                  {{"id", s}, {"users", {ann}}, {"newusers", {{{"email", " New@Example.test"}}}}})
+               ["ediProject"];
+  std::string invitee = id_of("new@example.test");
+  ASSERT_FALSE(invitee.empty());
+  EXPECT_EQ(ids(p["users"]).size(), 2u);
+  for (const auto& u : p["users"])
+    if (u["id"] == invitee) {
+      EXPECT_EQ(u["isAuth"], false);
+    }
+
+  auto mails = w.outbox();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_NE(mails[0].find("To: new@example.test"), std::string::npos);
+  EXPECT_NE(mails[0].find(std::string(kOrigin) + "/signup/invite/" + s + "/" + ann),
+            std::string::npos)
+      << mails[0];
+  EXPECT_NE(mails[0].find("Launch"), std::string::npos);
+
+  // The invitee waits in the team's invited list, not among its members.
+  json team = w.data(ann, "{ getTeam { users { id } invited { id } } }")["getTeam"];
+  EXPECT_EQ(ids(team["invited"]), std::vector<std::string>{invitee});
+  EXPECT_EQ(ids(team["users"]), std::vector<std::string>{ann});
+
+  // Sending the same address again mails nobody twice.
+  w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", "new@example.test"}}}}});
+  EXPECT_EQ(w.outbox().size(), 1u);
+}
+
+TEST_F(Invitations, TeamInviteByEmailOrList) {
+  std::string bob = w.user("Bob");
+  auto bob_email = store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {bob}),
+                               "email");
+  json t = w.data(ann, kAddUserTeam, {{"email", bob_email}})["addUserTeam"];
+  // A registered user joins at once.
+  EXPECT_EQ(ids(t["users"]).size(), 2u);
+
+  w.data(ann, kAddUserTeam, {{"text", "one@example.test, two@example.test"}});
+  std::string one = id_of("one@example.test");
+  ASSERT_FALSE(one.empty());
+  ASSERT_FALSE(id_of("two@example.test").empty());
+  auto mails = w.outbox();
+  ASSERT_EQ(mails.size(), 3u);
+  bool found = false;
+  for (const auto& m : mails)
+    found = found || m.find(std::string(kOrigin) + "/signup/user/" + one) != std::string::npos;
+  EXPECT_TRUE(found);
+
+  EXPECT_EQ(w.error(ann, kAddUserTeam, {{"email", "not-an-address"}}), "Email invalid");
+  EXPECT_EQ(w.error(ann, kAddUserTeam, json::object()), "Email is required");
+  EXPECT_EQ(w.outbox().size(), 3u);
+}
+
+TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
+  std::string s = w.space(alpha, "Launch", ann);
+  w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", "new@example.test"}}}}});
+  json r = w.run("",
+                 "mutation SetUserBasic($firstname: String, $lastname: String, $email: String, "
+                 "$password: String, $project: ID) { setUserBasic(firstname: $firstname, "
+                 "lastname: $lastname, email: $email, password: $password, project: $project) { "
+                 "user { id } } }",
+                 {{"firstname", "New"}, {"lastname", "Person"}, {"email", "new@example.test"},
+                  {"password", "a long password"}, {"project", s}});
+  ASSERT_FALSE(r.contains("errors")) << r.dump();
+  std::string invitee = r["data"]["setUserBasic"]["user"]["id"];
+  EXPECT_EQ(w.data(invitee, "{ getTeam { id } }")["getTeam"]["id"], alpha);
+  bool sees = false;
+  for (const auto& p : w.data(invitee, kGetProjects)["getProjects"]) sees = sees || p["id"] == s;
+  EXPECT_TRUE(sees);
+}
+
+TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
+  std::string s = w.space(alpha, "Launch", ann);
+  std::string dan = w.user("Dan");
+  std::string own = w.team("Dan's team", dan);
+  EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
+  EXPECT_EQ(w.data(dan, "{ getTeam { id } }")["getTeam"]["id"], alpha);
+  EXPECT_FALSE(w.personal_space(alpha, dan).empty());
+  json team = w.data(ann, "{ getTeam { users { id } } }")["getTeam"];
+  EXPECT_EQ(ids(team["users"]).size(), 2u);
+  // Joining twice is harmless.
+  EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
+  EXPECT_EQ(w.error(dan, kJoinProject, {{"project", "nope"}}), "No such space");
+  EXPECT_EQ(w.error("", kJoinProject, {{"project", s}}).empty(), false);
+  (void)own;
+}
+
+TEST_F(Invitations, VisitorSeesOnlyNameLogoAndColour) {
+  std::string s = w.space(alpha, "Launch", ann);
+  json r = w.run("",
+                 "query GetProjectBasic($id: ID!) { getProjectBasic(id: $id) { id name logo "
+                 "color users { id } } }",
+                 {{"id", s}});
+  ASSERT_FALSE(r.contains("errors")) << r.dump();
+  json p = r["data"]["getProjectBasic"];
+  EXPECT_EQ(p["name"], "Launch");
+  EXPECT_EQ(p["color"], "#47A1ED");
+  EXPECT_EQ(p["users"], json::array());
+  EXPECT_EQ(w.error("", kGetProjectBasic, {{"id", "missing"}}), "No such space");
+}
+
+}  // namespace
+}  // namespace brisklane::testing
