@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "domain/reads/arguments.hpp"
+
+namespace brisklane::domain::docs {
+
+using reads::json;
+
+json wall_from_row(const store::Row& row);
+std::optional<json> load_wall(store::Database& db, const std::string& id, const std::string&);
+
+}  // namespace brisklane::domain::docs
