@@ -131,6 +131,10 @@ TEST(GraphqlWebSocket, ProtocolViolationsCloseWithTheirCodes) {
   RunningService service;
   Member ada = join(service.port(), "ada");
   const std::string init = R"({"type":"connection_init"})";
+  const std::string signed_init =
+      json({{"type", "connection_init"},
+            {"payload", {{"authorization", "Bearer " + *ada.browser.cookie("ws-access-token")}}}})
+          .dump();
   struct Case {
     const char* name;
     std::vector<std::string> frames;
@@ -144,7 +148,8 @@ TEST(GraphqlWebSocket, ProtocolViolationsCloseWithTheirCodes) {
        {R"({"id":"1","type":"subscribe","payload":{"query":"{ getUser { id } }"}})"}, false, 4401},
       {"second init", {init, init}, false, 4429},
       {"duplicate id",
-       {init, R"({"id":"1","type":"subscribe","payload":{"query":"subscription { subProject { id } }"}})",
+       {signed_init,
+        R"({"id":"1","type":"subscribe","payload":{"query":"subscription { subProject { id } }"}})",
         R"({"id":"1","type":"subscribe","payload":{"query":"subscription { subProject { id } }"}})"},
        false, 4409},
       {"binary frame", {"\x01\x02"}, true, 4400},

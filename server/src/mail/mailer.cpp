@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -97,7 +99,15 @@ Mailer::Mailer(std::filesystem::path outbox_dir, config::SmtpSettings smtp)
 std::filesystem::path Mailer::send(const Message& message) {
   std::string id = store::new_id();
   std::string data = format_message(smtp_.from, message, id);
-  auto file = outbox_ / (std::to_string(store::epoch_seconds_now()) + "-" + id + ".eml");
+  // Names sort in sending order: milliseconds, then a sequence for the same millisecond.
+  static std::atomic<unsigned> sequence{0};
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch())
+                .count();
+  char prefix[48];
+  std::snprintf(prefix, sizeof prefix, "%013lld-%06u-", static_cast<long long>(ms),
+                sequence++ % 1000000);
+  auto file = outbox_ / (prefix + id + ".eml");
   {
     std::ofstream out(file, std::ios::binary);
     out << data;

@@ -40,7 +40,9 @@ HttpResult http_request(unsigned short port, const std::string& method, const st
   req.body() = body;
   req.prepare_payload();
   stream.expires_after(std::chrono::seconds(20));
-  bhttp::write(stream, req);
+  beast::error_code write_error;
+  // The server may answer (413) and close before the whole body is sent.
+  bhttp::write(stream, req, write_error);
   beast::flat_buffer buffer;
   bhttp::response_parser<bhttp::string_body> parser;
   parser.body_limit(64 * 1024 * 1024);
