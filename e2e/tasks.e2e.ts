@@ -128,9 +128,9 @@ const inDays = (days: number) => {
   return date.toISOString();
 };
 
-// Written against the service's task and column operations, which it does not resolve yet.
-describe.skip('task board', () => {
-  it('groups by section, due date and assignee, and a filter and a search narrow the board', async () => {
+describe('task board', () => {
+  // The service does not resolve setTask or getTasksNew yet.
+  it.skip('groups by section, due date and assignee, and a filter and a search narrow the board', async () => {
     const page = await chrome.newPage();
     await signIn(page, await register('Ann'));
     const board = await boardWith(
@@ -169,7 +169,8 @@ describe.skip('task board', () => {
       .toEqual(['Write launch notes', 'Fix login', 'Review launch plan']);
   });
 
-  it('loads the next page of a long column when it is scrolled to its end', async () => {
+  // The service does not resolve setTask or getTasksNew yet.
+  it.skip('loads the next page of a long column when it is scrolled to its end', async () => {
     const page = await chrome.newPage();
     await signIn(page, await register('Bo'));
     const tasks = Array.from({ length: 25 }, (_, index) => ({ name: `Task ${String(index + 1).padStart(2, '0')}`, state: 'Todo' }));
@@ -190,10 +191,11 @@ describe.skip('task board', () => {
     const board = await boardWith(page, ['Todo'], []);
     await openBoard(page, board.spaceId);
     await column(page, board.states.Todo).waitFor();
+    const columnsBefore = await page.getByTestId('task-column').count();
 
     await page.getByTestId('new-section').click();
     await page.getByPlaceholder('New Section').fill('Review');
-    await page.getByRole('button', { name: 'Create' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Create', exact: true }).click();
     const created = page.getByTestId('task-column').filter({ hasText: 'Review' });
     await created.waitFor();
     const id = (await created.getAttribute('data-column-id'))!;
@@ -209,8 +211,8 @@ describe.skip('task board', () => {
     await expect.poll(() => column(page, id).getByTestId('column-title').textContent()).toBe('Checked');
     await column(page, id).getByTestId('column-menu').click();
     await page.getByRole('menuitem', { name: 'Delete' }).click();
-    await page.getByRole('button', { name: 'Delete' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Delete', exact: true }).click();
     await column(page, id).waitFor({ state: 'detached' });
-    expect(await page.getByTestId('task-column').count()).toBe(1);
+    expect(await page.getByTestId('task-column').count()).toBe(columnsBefore);
   });
 });
