@@ -86,7 +86,8 @@ TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
   std::string invitee = r["data"]["setUserBasic"]["user"]["id"];
   EXPECT_EQ(w.data(invitee, "{ getTeam { id } }")["getTeam"]["id"], alpha);
   bool sees = false;
-  for (const auto& p : w.data(invitee, kGetProjects)["getProjects"]) sees = sees || p["id"] == s;
+  json spaces = w.data(invitee, kGetProjects)["getProjects"];
+  for (const auto& p : spaces) sees = sees || p["id"] == s;
   EXPECT_TRUE(sees);
 }
 

@@ -18,7 +18,8 @@ class Spaces : public ::testing::Test {
     return v;
   }
   bool lists(const std::string& user, const std::string& space) {
-    for (const auto& p : w.data(user, kGetProjects)["getProjects"])
+    json spaces = w.data(user, kGetProjects)["getProjects"];
+    for (const auto& p : spaces)
       if (p["id"] == space) return true;
     return false;
   }
@@ -109,7 +110,8 @@ TEST_F(Spaces, PositionIsEachMembersOwn) {
                 ["updateSpacePosition"],
             true);
   auto position_for = [&](const std::string& user) {
-    for (const auto& p : w.data(user, kGetProjects)["getProjects"])
+    json spaces = w.data(user, kGetProjects)["getProjects"];
+    for (const auto& p : spaces)
       if (p["id"] == s) return p["position"];
     return json();
   };
