@@ -29,7 +29,8 @@ class States : public ::testing::Test {
 
   std::vector<std::string> names() {
     std::vector<std::string> out;
-    for (const auto& s : board.data(ada, kStates, {{"project", space}})["getStatesProject"])
+    json states = board.data(ada, kStates, {{"project", space}})["getStatesProject"];
+    for (const auto& s : states)
       out.push_back(s["value"].get<std::string>());
     return out;
   }

@@ -34,7 +34,8 @@ class TaskList : public ::testing::Test {
   std::vector<std::string> names(json vars) {
     std::vector<std::string> out;
     if (!vars.contains("project")) vars["project"] = space;
-    for (const auto& t : board.data(ada, tasks_query(), vars)["getTasksNew"])
+    json tasks = board.data(ada, tasks_query(), vars)["getTasksNew"];
+    for (const auto& t : tasks)
       out.push_back(t["name"].get<std::string>());
     return out;
   }
@@ -90,9 +91,9 @@ TEST_F(TaskList, OverviewOverdueReachesBackTwoMonthsOnly) {
   add({{"name", "last year"}, {"deadline", shifted(w.two_months_ago, -kDay)}});
   EXPECT_EQ(names({{"duedate", "overdue"}}), (Names{"last week", "last year"}));
   std::vector<std::string> overview;
-  for (const auto& t :
-       board.data(ada, tasks_query(), {{"duedate", "overdue"}})["getTasksNew"])
-    overview.push_back(t["name"]);
+  json tasks = board.data(ada, tasks_query(), {{"duedate", "overdue"}})["getTasksNew"];
+  for (const auto& t : tasks)
+    overview.push_back(t["name"].get<std::string>());
   EXPECT_EQ(overview, (Names{"last week"}));
 }
 

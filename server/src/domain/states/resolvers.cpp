@@ -168,11 +168,11 @@ json update_states(const ResolveInfo& info) {
 }  // namespace
 
 void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  tasks::bind(schema, "Query", "getStatesProject", get_states_project);
-  tasks::bind(schema, "Mutation", "createState", create_state);
-  tasks::bind(schema, "Mutation", "updateState", update_state);
-  tasks::bind(schema, "Mutation", "deleteState", delete_state);
-  tasks::bind(schema, "Mutation", "updateStates", update_states);
+  tasks::bind_field(schema, "Query", "getStatesProject", get_states_project);
+  tasks::bind_field(schema, "Mutation", "createState", create_state);
+  tasks::bind_field(schema, "Mutation", "updateState", update_state);
+  tasks::bind_field(schema, "Mutation", "deleteState", delete_state);
+  tasks::bind_field(schema, "Mutation", "updateStates", update_states);
 }
 
 }  // namespace brisklane::domain::states

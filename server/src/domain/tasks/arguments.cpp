@@ -17,7 +17,7 @@ std::vector<std::string> id_list(const gql::ResolveInfo& info, const char* name)
   return out;
 }
 
-void bind(gql::Schema& schema, const char* type, const char* field, gql::Resolver fn) {
+void bind_field(gql::Schema& schema, const char* type, const char* field, gql::Resolver fn) {
   if (!schema.has_field(type, field)) {
     log::warn(std::string("schema has no field ") + type + "." + field + "; not served");
     return;

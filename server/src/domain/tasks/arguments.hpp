@@ -40,6 +40,6 @@ inline gql::FieldError bad_input(const std::string& message) {
 std::vector<std::string> id_list(const gql::ResolveInfo& info, const char* name);
 
 // Binds a resolver when the schema has the field; warns and skips otherwise.
-void bind(gql::Schema& schema, const char* type, const char* field, gql::Resolver fn);
+void bind_field(gql::Schema& schema, const char* type, const char* field, gql::Resolver fn);
 
 }  // namespace brisklane::domain::tasks

@@ -202,27 +202,27 @@ SubscriptionSource open_sub_task(RequestContext& ctx, const json& args) {
 void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions) {
   subscriptions["subTask"] = open_sub_task;
 
-  bind(schema, "Query", "getTasksNew", get_tasks_new);
-  bind(schema, "Query", "getTask", get_task);
-  bind(schema, "Query", "getTags", get_tags);
-  bind(schema, "Mutation", "setTask", set_task);
-  bind(schema, "Mutation", "ediTask", edi_task);
+  bind_field(schema, "Query", "getTasksNew", get_tasks_new);
+  bind_field(schema, "Query", "getTask", get_task);
+  bind_field(schema, "Query", "getTags", get_tags);
+  bind_field(schema, "Mutation", "setTask", set_task);
+  bind_field(schema, "Mutation", "ediTask", edi_task);
 
-  bind(schema, "Task", "stateProject", task_state);
-  bind(schema, "Task", "project", task_project);
-  bind(schema, "Task", "parentTask", task_parent);
-  bind(schema, "Task", "sprint", task_sprint);
-  bind(schema, "Task", "author", task_author);
-  bind(schema, "Task", "users", [](const ResolveInfo& i) {
+  bind_field(schema, "Task", "stateProject", task_state);
+  bind_field(schema, "Task", "project", task_project);
+  bind_field(schema, "Task", "parentTask", task_parent);
+  bind_field(schema, "Task", "sprint", task_sprint);
+  bind_field(schema, "Task", "author", task_author);
+  bind_field(schema, "Task", "users", [](const ResolveInfo& i) {
     return users_of(i, "SELECT user_id FROM task_users WHERE task_id = ? ORDER BY rowid");
   });
-  bind(schema, "Task", "followers", [](const ResolveInfo& i) {
+  bind_field(schema, "Task", "followers", [](const ResolveInfo& i) {
     return users_of(i, "SELECT user_id FROM task_followers WHERE task_id = ? ORDER BY rowid");
   });
-  bind(schema, "Task", "tags", task_tags);
-  bind(schema, "Task", "files", task_files);
-  bind(schema, "Task", "subtasks", task_subtasks);
-  bind(schema, "Task", "unread", task_unread);
+  bind_field(schema, "Task", "tags", task_tags);
+  bind_field(schema, "Task", "files", task_files);
+  bind_field(schema, "Task", "subtasks", task_subtasks);
+  bind_field(schema, "Task", "unread", task_unread);
 }
 
 }  // namespace brisklane::domain::tasks
