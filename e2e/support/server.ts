@@ -27,6 +27,9 @@ export interface StartServerOptions {
   env?: Record<string, string>;
   /** How long to wait for the first answer. */
   timeoutMs?: number;
+  /** A fixed port and data folder, e.g. to restart the service where it was; the folder is kept on stop. */
+  port?: number;
+  dataDir?: string;
 }
 
 export async function freePort(): Promise<number> {
@@ -77,8 +80,8 @@ export async function startServer(options: StartServerOptions = {}): Promise<Run
   if (!existsSync(join(CLIENT_DIR, 'index.html'))) {
     throw new Error(`The client is not built (${CLIENT_DIR}/index.html is missing). Run ./scripts/build-client.sh first.`);
   }
-  const port = await freePort();
-  const dataDir = await mkdtemp(join(tmpdir(), 'brisklane-e2e-'));
+  const port = options.port ?? (await freePort());
+  const dataDir = options.dataDir ?? (await mkdtemp(join(tmpdir(), 'brisklane-e2e-')));
   const url = `http://127.0.0.1:${port}`;
   const child = spawn(
     SERVER_BINARY,
@@ -97,7 +100,7 @@ export async function startServer(options: StartServerOptions = {}): Promise<Run
   const stop = async () => {
     await killTree(child);
     untrack();
-    await rm(dataDir, { recursive: true, force: true });
+    if (!options.dataDir) await rm(dataDir, { recursive: true, force: true });
   };
 
   try {

@@ -13,12 +13,25 @@ function refreshClient(): ApolloClient {
   return bareClient;
 }
 
-/** Asks the service to renew the session cookies; the answer itself is not needed. */
-export async function refreshToken(): Promise<void> {
+let inFlight: Promise<void> | undefined;
+
+async function renew(): Promise<void> {
   try {
     await refreshClient().mutate({ mutation: REFRESH_TOKEN, fetchPolicy: 'no-cache' });
   } catch (error) {
     console.error('Token refresh failed:', error);
     throw error;
   }
+}
+
+/**
+ * Asks the service to renew the session cookies; the answer itself is not needed. The
+ * service rotates the refresh token on each use, so operations that meet an expired token
+ * together share one renewal instead of racing with the same, soon spent, refresh token.
+ */
+export function refreshToken(): Promise<void> {
+  inFlight ??= renew().finally(() => {
+    inFlight = undefined;
+  });
+  return inFlight;
 }
