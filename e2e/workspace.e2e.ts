@@ -89,8 +89,7 @@ async function openSpaceMenu(page: Page, name: string, item: string) {
 }
 
 describe('workspace frame', () => {
-  // The service's sign-in does not answer with a session yet (login resolves to null).
-  it.skip('draws the frame for a signed-in user, follows the rail and drops a start notice from the address', async () => {
+  it('draws the frame for a signed-in user, follows the rail and drops a start notice from the address', async () => {
     const page = await chrome.newPage();
     await signIn(page, await registeredAccount('Ann'));
     expect(new URL(page.url()).pathname).toBe('/overview');
@@ -109,8 +108,7 @@ describe('workspace frame', () => {
     expect(await page.evaluate(() => history.length)).toBe(before + 1);
   });
 
-  // The service's sign-in does not answer with a session yet (login resolves to null).
-  it.skip('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
+  it('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
     const page = await chrome.newPage();
     await signIn(page, await registeredAccount('Ann'));
     await page.getByTestId('calendar-toggle').click();
@@ -133,7 +131,7 @@ describe('workspace frame', () => {
 });
 
 describe('workspace with two people', () => {
-  // The service does not resolve setProject, ediProject or addUserTeam yet.
+  // The invitation sign-up screen does not offer the name and password form this test fills yet.
   it.skip('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -158,7 +156,7 @@ describe('workspace with two people', () => {
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
   });
 
-  // The service does not resolve ediProject yet.
+  // The service does not list a space for the registered user it was shared with yet.
   it.skip("A renames a shared space and B's sidebar follows live", async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -180,7 +178,7 @@ describe('workspace with two people', () => {
     expect(await spaceRow(b, 'Before').count()).toBe(0);
   });
 
-  // The service does not resolve ediProject yet.
+  // The service does not list a space for the registered user it was shared with yet.
   it.skip('A removes B from the space B is looking at, and B is moved to their first space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -205,8 +203,7 @@ describe('workspace with two people', () => {
     expect(await spaceRow(b, 'Shared').count()).toBe(0);
   });
 
-  // The service does not resolve updateTeam yet, which announces the switch.
-  it.skip('switching between two teams loads the other team on the same origin', async () => {
+  it('switching between two teams loads the other team on the same origin', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const first = (await a.getByTestId('team-name').textContent()) ?? '';
@@ -214,7 +211,7 @@ describe('workspace with two people', () => {
     await a.getByTestId('team-name').click();
     await a.getByRole('menuitem', { name: 'Create New Team' }).click();
     await a.getByPlaceholder("Input your team's name").fill('Second Team');
-    await a.getByRole('button', { name: 'Create' }).click();
+    await a.getByRole('dialog').getByRole('button', { name: 'Create', exact: true }).click();
     await a.waitForURL((url) => url.pathname === '/overview');
 
     await a.getByTestId('team-name').click();
