@@ -27,7 +27,7 @@ class Access : public ::testing::Test {
       for (const auto& row : w.db().query(sql)) {
         json r = json::object();
         for (const auto& [k, v] : row)
-          r[k] = std::holds_alternative<std::string>(v) ? json(std::get<std::string>(v))
+          r[k] = std::holds_alternative<std::string>(v)    ? json(std::get<std::string>(v))
                  : std::holds_alternative<std::int64_t>(v) ? json(std::get<std::int64_t>(v))
                  : std::holds_alternative<double>(v)       ? json(std::get<double>(v))
                                                            : json(nullptr);

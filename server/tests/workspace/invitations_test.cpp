@@ -20,8 +20,9 @@ class Invitations : public ::testing::Test {
 TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
   std::string s = w.space(alpha, "Launch", ann);
   json p = w.data(ann, kEdiProject,
-                  {{"id", s}, {"users", {ann}}, {"newusers", {{{"email", " New@Example.test"}}}}})
-               ["ediProject"];
+                  {{"id", s},
+                   {"users", {ann}},
+                   {"newusers", {{{"email", " New@Example.test"}}}}})["ediProject"];
   std::string invitee = id_of("new@example.test");
   ASSERT_FALSE(invitee.empty());
   EXPECT_EQ(ids(p["users"]).size(), 2u);
@@ -50,8 +51,8 @@ TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
 
 TEST_F(Invitations, TeamInviteByEmailOrList) {
   std::string bob = w.user("Bob");
-  auto bob_email = store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {bob}),
-                               "email");
+  auto bob_email =
+      store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {bob}), "email");
   json t = w.data(ann, kAddUserTeam, {{"email", bob_email}})["addUserTeam"];
   // A registered user joins at once.
   EXPECT_EQ(ids(t["users"]).size(), 2u);
@@ -80,8 +81,11 @@ TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
                  "$password: String, $project: ID) { setUserBasic(firstname: $firstname, "
                  "lastname: $lastname, email: $email, password: $password, project: $project) { "
                  "user { id } } }",
-                 {{"firstname", "New"}, {"lastname", "Person"}, {"email", "new@example.test"},
-                  {"password", "a long password"}, {"project", s}});
+                 {{"firstname", "New"},
+                  {"lastname", "Person"},
+                  {"email", "new@example.test"},
+                  {"password", "a long password"},
+                  {"project", s}});
   ASSERT_FALSE(r.contains("errors")) << r.dump();
   std::string invitee = r["data"]["setUserBasic"]["user"]["id"];
   EXPECT_EQ(w.data(invitee, "{ getTeam { id } }")["getTeam"]["id"], alpha);
@@ -94,7 +98,7 @@ TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
 TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
   std::string s = w.space(alpha, "Launch", ann);
   std::string dan = w.user("Dan");
-  std::string own = w.team("Dan's team", dan);
+  w.team("Dan's team", dan);
   EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
   EXPECT_EQ(w.data(dan, "{ getTeam { id } }")["getTeam"]["id"], alpha);
   EXPECT_FALSE(w.personal_space(alpha, dan).empty());
@@ -104,7 +108,6 @@ TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
   EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
   EXPECT_EQ(w.error(dan, kJoinProject, {{"project", "nope"}}), "No such space");
   EXPECT_EQ(w.error("", kJoinProject, {{"project", s}}).empty(), false);
-  (void)own;
 }
 
 TEST_F(Invitations, VisitorSeesOnlyNameLogoAndColour) {

@@ -27,7 +27,9 @@ class Spaces : public ::testing::Test {
 
 TEST_F(Spaces, CreateWithMembersLogoAndColour) {
   json p = w.data(ann, kSetProject,
-                  {{"name", " Launch "}, {"users", {ann, bob}}, {"color", "#FB8C72"},
+                  {{"name", " Launch "},
+                   {"users", {ann, bob}},
+                   {"color", "#FB8C72"},
                    {"logo", "data:image/png;base64,AA"}})["setProject"];
   EXPECT_EQ(p["name"], "Launch");
   EXPECT_EQ(p["isPersonal"], false);
@@ -53,8 +55,8 @@ TEST_F(Spaces, CreateRefusesBlankNamesAndOutsiders) {
 
 TEST_F(Spaces, EditRenamesAndChangesMembers) {
   std::string s = w.space(alpha, "Launch", ann, {bob});
-  json p = w.data(bob, kEdiProject, {{"id", s}, {"name", "Launch 2"}, {"users", {ann, bob, cid}}})
-               ["ediProject"];
+  json p = w.data(bob, kEdiProject,
+                  {{"id", s}, {"name", "Launch 2"}, {"users", {ann, bob, cid}}})["ediProject"];
   EXPECT_EQ(p["name"], "Launch 2");
   EXPECT_EQ(ids(p["users"]), sorted({ann, bob, cid}));
 
@@ -93,8 +95,9 @@ TEST_F(Spaces, PersonalSpaceCannotBeLeftDeletedOrShared) {
             "Your personal space cannot be left or deleted");
   EXPECT_EQ(w.error(ann, kEdiProject, {{"id", mine}, {"users", {ann, bob}}}),
             "Your personal space cannot be shared");
-  EXPECT_EQ(w.error(ann, kEdiProject, {{"id", mine}, {"newusers", {{{"email", "x@example.test"}}}}}),
-            "Your personal space cannot be shared");
+  EXPECT_EQ(
+      w.error(ann, kEdiProject, {{"id", mine}, {"newusers", {{{"email", "x@example.test"}}}}}),
+      "Your personal space cannot be shared");
   EXPECT_EQ(w.error(ann, kEdiProject, {{"id", mine}, {"users", json::array()}}),
             "Your personal space cannot be shared");
   EXPECT_EQ(w.error(bob, kJoinProject, {{"project", mine}}), "No such space");
@@ -106,8 +109,8 @@ TEST_F(Spaces, PersonalSpaceCannotBeLeftDeletedOrShared) {
 
 TEST_F(Spaces, PositionIsEachMembersOwn) {
   std::string s = w.space(alpha, "Launch", ann, {bob});
-  EXPECT_EQ(w.data(ann, kUpdateSpacePosition, {{"project", s}, {"position", 150.5}})
-                ["updateSpacePosition"],
+  EXPECT_EQ(w.data(ann, kUpdateSpacePosition,
+                   {{"project", s}, {"position", 150.5}})["updateSpacePosition"],
             true);
   auto position_for = [&](const std::string& user) {
     json spaces = w.data(user, kGetProjects)["getProjects"];

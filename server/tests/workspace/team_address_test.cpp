@@ -14,12 +14,21 @@ TEST(TeamAddress, AcceptsOnlyOneLowerCaseHostLabel) {
     bool valid;
   };
   const Case cases[] = {
-      {"alpha", true},         {"a", true},           {"team-42", true},
-      {"0day", true},          {std::string(63, 'x'), true},
-      {"", false},             {std::string(64, 'x'), false},
-      {"-alpha", false},       {"alpha-", false},     {"Alpha", false},
-      {"al pha", false},       {"al.pha", false},     {"al_pha", false},
-      {"alpha/..", false},     {"caf\xc3\xa9", false},
+      {"alpha", true},
+      {"a", true},
+      {"team-42", true},
+      {"0day", true},
+      {std::string(63, 'x'), true},
+      {"", false},
+      {std::string(64, 'x'), false},
+      {"-alpha", false},
+      {"alpha-", false},
+      {"Alpha", false},
+      {"al pha", false},
+      {"al.pha", false},
+      {"al_pha", false},
+      {"alpha/..", false},
+      {"caf\xc3\xa9", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_team_url(c.url), c.valid) << '"' << c.url << '"';
 }

@@ -15,8 +15,11 @@ class Teams : public ::testing::Test {
 
 TEST_F(Teams, EditsNameAddressLogoAndAiSwitches) {
   json t = w.data(bob, kUpdateTeam,
-                  {{"team", alpha}, {"name", "  Alpha Labs "}, {"url", "alpha-labs"},
-                   {"logo", "data:image/png;base64,AA"}, {"brainMention", true}})["updateTeam"];
+                  {{"team", alpha},
+                   {"name", "  Alpha Labs "},
+                   {"url", "alpha-labs"},
+                   {"logo", "data:image/png;base64,AA"},
+                   {"brainMention", true}})["updateTeam"];
   EXPECT_EQ(t["name"], "Alpha Labs");
   EXPECT_EQ(t["url"], "alpha-labs");
   EXPECT_EQ(t["logo"], "data:image/png;base64,AA");
@@ -89,10 +92,16 @@ TEST_F(Teams, OwnerWhoLeavesHandsTheTeamOn) {
 
 TEST_F(Teams, OnlyTheOwnerRemovesOthers) {
   std::string cid = w.user("Cid");
-  w.db().execute("INSERT INTO team_members (team_id, user_id, invited, created_at) VALUES (?, ?, 0, ?)",
-                 {alpha, cid, store::iso_now()});
+  w.db().execute(
+      "INSERT INTO team_members (team_id, user_id, invited, created_at) VALUES (?, ?, 0, ?)",
+      {alpha, cid, store::iso_now()});
   EXPECT_EQ(w.error(bob, kRemoveUserTeam, {{"team", alpha}, {"user", cid}}),
             "Only the team's owner can remove members");
+  // Refused within an edit, the rest of that edit does not happen either.
+  EXPECT_EQ(w.error(bob, kUpdateTeam, {{"team", alpha}, {"name", "Mine"}, {"kick", cid}}),
+            "Only the team's owner can remove members");
+  EXPECT_EQ(store::text(*w.db().query_one("SELECT name FROM teams WHERE id = ?", {alpha}), "name"),
+            "Alpha");
   EXPECT_EQ(w.error(ann, kRemoveUserTeam, {{"team", alpha}, {"user", w.user("Stranger")}}),
             "This user is not in the team");
   json t = w.data(ann, kUpdateTeam, {{"team", alpha}, {"kick", cid}})["updateTeam"];
@@ -102,13 +111,17 @@ TEST_F(Teams, OnlyTheOwnerRemovesOthers) {
 }
 
 TEST_F(Teams, ConfigureWorkspaceStoresTheAnswers) {
-  json onboarding = {{"role", "Engineer"},      {"teamSize", "2-10"},
-                     {"workType", {"Product"}}, {"currentTools", json::array()},
+  json onboarding = {{"role", "Engineer"},
+                     {"teamSize", "2-10"},
+                     {"workType", {"Product"}},
+                     {"currentTools", json::array()},
                      {"interestedFeatures", {"Tasks", "Docs"}},
-                     {"setupWorkspace", true},  {"configureWorkspace", false},
+                     {"setupWorkspace", true},
+                     {"configureWorkspace", false},
                      {"initialModal", true}};
-  json t = w.data(bob, kConfigureWorkspace, {{"team", alpha}, {"onboarding", onboarding}})
-               ["configureWorkspace"]["onboarding"];
+  json t =
+      w.data(bob, kConfigureWorkspace,
+             {{"team", alpha}, {"onboarding", onboarding}})["configureWorkspace"]["onboarding"];
   EXPECT_EQ(t["role"], "Engineer");
   EXPECT_EQ(t["interestedFeatures"], json({"Tasks", "Docs"}));
   EXPECT_EQ(t["initialModal"], true);

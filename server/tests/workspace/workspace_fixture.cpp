@@ -15,14 +15,15 @@
 
 namespace brisklane::testing {
 
-#define TEAM_DATA                                                                             \
+#define TEAM_DATA                                                                               \
   "id logo url name ambientAnswers brainMention reportsAi onboarding { role teamSize workType " \
-  "currentTools interestedFeatures setupWorkspace configureWorkspace initialModal createdAt "    \
+  "currentTools interestedFeatures setupWorkspace configureWorkspace initialModal createdAt "   \
   "updatedAt } users { id } createdAt"
-#define PROJECT_DATA \
-  "id name isPersonal logo color position updated unread lastMessage createdAt users { id isAuth }"
-#define USER_DATA                                                                            \
-  "id email language theme settings{ id name active } firstname lastname role profileImg "    \
+#define PROJECT_DATA                                                                               \
+  "id name isPersonal logo color position updated unread lastMessage createdAt users { id isAuth " \
+  "}"
+#define USER_DATA                                                                               \
+  "id email language theme settings{ id name active } firstname lastname role profileImg "      \
   "logged login createdAt deviceId onboardingChecklist { learnBasics inviteTeam joinCommunity " \
   "checkoutAiAgents askAiForHelp downloadApp personalizePlatform dismissed }"
 

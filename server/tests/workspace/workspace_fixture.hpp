@@ -33,8 +33,7 @@ class Workspace {
   // The data of an operation expected to succeed (fails the test otherwise).
   json data(const std::string& user, const std::string& query, const json& variables = {});
   // The first error message ("" when the operation did not fail).
-  std::string error(const std::string& user, const std::string& query,
-                    const json& variables = {});
+  std::string error(const std::string& user, const std::string& query, const json& variables = {});
 
   std::string user(const std::string& firstname);
   // A team with `owner` as owner, the members, and a personal space for each.

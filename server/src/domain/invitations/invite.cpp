@@ -34,8 +34,7 @@ std::string normalised_email(const std::string& raw) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (email.size() < 3 || email.size() > 254) return "";
   auto at = email.find('@');
-  if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos)
-    return "";
+  if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return "";
   auto dot = email.rfind('.');
   if (dot == std::string::npos || dot < at + 2 || dot + 2 > email.size()) return "";
   bool odd = std::any_of(email.begin(), email.end(), [](unsigned char c) {
@@ -68,9 +67,8 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
     user.is_auth = false;
     invitee.user_id = accounts::insert_user(db, user);
   }
-  invitee.newly_in_team =
-      !db.query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?",
-                    {team_id, invitee.user_id});
+  invitee.newly_in_team = !db.query_one(
+      "SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, invitee.user_id});
   if (invitee.registered) {
     accounts::add_team_member(db, team_id, invitee.user_id);
   } else {
@@ -83,9 +81,9 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   }
   bool newly_in_space = false;
   if (space_id) {
-    newly_in_space = !db.query_one(
-        "SELECT 1 FROM project_members WHERE project_id = ? AND user_id = ?",
-        {*space_id, invitee.user_id});
+    newly_in_space =
+        !db.query_one("SELECT 1 FROM project_members WHERE project_id = ? AND user_id = ?",
+                      {*space_id, invitee.user_id});
     accounts::add_project_member(db, *space_id, invitee.user_id);
   }
   // Someone already in the team and the space needs no second mail.
@@ -93,11 +91,10 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
 
   std::string inviter = display_name(db, inviter_id);
   std::string team = name_of(db, "SELECT name FROM teams WHERE id = ?", team_id);
-  std::string where = space_id ? "the space \"" +
-                                     name_of(db, "SELECT name FROM projects WHERE id = ?",
-                                             *space_id) +
-                                     "\" of " + team
-                               : team;
+  std::string where =
+      space_id ? "the space \"" + name_of(db, "SELECT name FROM projects WHERE id = ?", *space_id) +
+                     "\" of " + team
+               : team;
   std::string link;
   if (space_id)
     link = space_invite_link(ctx.origin, *space_id, inviter_id);
@@ -106,11 +103,10 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   else
     link = ctx.origin + "/";
   std::string action = invitee.registered ? "Open it here:" : "Create your account here:";
-  ctx.services->mailer.send(
-      {email, inviter + " invited you to " + where + " on Brisklane",
-       "Hello,\n\n" + inviter + " invited you to join " + where + " on Brisklane.\n\n" + action +
-           "\n\n" + link + "\n",
-       link});
+  ctx.services->mailer.send({email, inviter + " invited you to " + where + " on Brisklane",
+                             "Hello,\n\n" + inviter + " invited you to join " + where +
+                                 " on Brisklane.\n\n" + action + "\n\n" + link + "\n",
+                             link});
   return invitee;
 }
 

@@ -9,7 +9,7 @@ namespace brisklane::domain::invitations {
 
 struct Invitee {
   std::string user_id;
-  bool registered = false;   // already had an account
+  bool registered = false;     // already had an account
   bool newly_in_team = false;  // was neither member nor invitee of the team before
 };
 

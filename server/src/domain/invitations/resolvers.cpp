@@ -110,8 +110,8 @@ json get_project_basic(const ResolveInfo& info) {
   auto& ctx = context(info);
   auto& db = ctx.services->db;
   std::string id = workspace::arg_text(info, "id");
-  auto row = db.query_one("SELECT id, name, logo, color, is_personal FROM projects WHERE id = ?",
-                          {id});
+  auto row =
+      db.query_one("SELECT id, name, logo, color, is_personal FROM projects WHERE id = ?", {id});
   bool member = row && ctx.user_id && is_project_member(db, *ctx.user_id, id);
   if (!row || (store::boolean(*row, "is_personal") && !member)) throw bad_input(kNoSuchSpace);
   auto text_or_null = [&](const char* column) {

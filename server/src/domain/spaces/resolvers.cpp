@@ -128,10 +128,10 @@ json edi_project(const ResolveInfo& info) {
   std::vector<std::string> added, removed;
   if (members_given) {
     std::set<std::string> want(wanted.begin(), wanted.end());
-    for (const auto& r : db.query(
-             "SELECT m.user_id, u.is_auth FROM project_members m JOIN users u ON u.id = "
-             "m.user_id WHERE m.project_id = ?",
-             {space.id})) {
+    for (const auto& r :
+         db.query("SELECT m.user_id, u.is_auth FROM project_members m JOIN users u ON u.id = "
+                  "m.user_id WHERE m.project_id = ?",
+                  {space.id})) {
       std::string u = store::text(r, "user_id");
       // People still to register are shown apart from the selection; leaving them out of
       // it does not withdraw their invitation.
@@ -148,8 +148,8 @@ json edi_project(const ResolveInfo& info) {
   if (removes_others && !may_remove_members(db, me, space))
     throw forbidden("Only the space's creator can remove members");
   if (members_given && !removed.empty()) {
-    auto count = db.query_one("SELECT COUNT(*) AS n FROM project_members WHERE project_id = ?",
-                              {space.id});
+    auto count =
+        db.query_one("SELECT COUNT(*) AS n FROM project_members WHERE project_id = ?", {space.id});
     auto left = store::integer(*count, "n") - static_cast<std::int64_t>(removed.size()) +
                 static_cast<std::int64_t>(added.size() + emails.size());
     if (left <= 0) throw bad_input("A space needs at least one member");
@@ -162,13 +162,13 @@ json edi_project(const ResolveInfo& info) {
   db.transaction([&] {
     std::string now = store::iso_now();
     if (name)
-      db.execute("UPDATE projects SET name = ?, updated_at = ? WHERE id = ?", {*name, now, space.id});
+      db.execute("UPDATE projects SET name = ?, updated_at = ? WHERE id = ?",
+                 {*name, now, space.id});
     if (workspace::sent(info, "logo"))
       db.execute("UPDATE projects SET logo = ?, updated_at = ? WHERE id = ?",
                  {logo ? store::Value(*logo) : store::Value(nullptr), now, space.id});
     for (const auto& u : removed)
-      db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?",
-                 {space.id, u});
+      db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?", {space.id, u});
     for (const auto& u : added) accounts::add_project_member(db, space.id, u);
     invited = invite_all(ctx, me, space.team_id, space.id, emails);
   });
@@ -186,11 +186,10 @@ json del_project(const ResolveInfo& info) {
 
   accounts::publish_project(*ctx.services, space.id);
   db.transaction([&] {
-    db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?",
-               {space.id, me});
+    db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?", {space.id, me});
     // The last one out takes the space with them: nobody could reach it any more.
-    auto rest = db.query_one("SELECT 1 FROM project_members WHERE project_id = ? LIMIT 1",
-                             {space.id});
+    auto rest =
+        db.query_one("SELECT 1 FROM project_members WHERE project_id = ? LIMIT 1", {space.id});
     if (!rest) db.execute("DELETE FROM projects WHERE id = ?", {space.id});
   });
   return {{"__typename", "Project"}, {"id", space.id}};

@@ -6,16 +6,14 @@
 namespace brisklane::domain::spaces {
 
 std::optional<SpaceFacts> space_facts(store::Database& db, const std::string& space_id) {
-  auto row =
-      db.query_one("SELECT id, team_id, is_personal, author_id FROM projects WHERE id = ?",
-                   {space_id});
+  auto row = db.query_one("SELECT id, team_id, is_personal, author_id FROM projects WHERE id = ?",
+                          {space_id});
   if (!row) return std::nullopt;
   return SpaceFacts{store::text(*row, "id"), store::text(*row, "team_id"),
                     store::boolean(*row, "is_personal"), store::optional_text(*row, "author_id")};
 }
 
-bool may_remove_members(store::Database& db, const std::string& user_id,
-                        const SpaceFacts& space) {
+bool may_remove_members(store::Database& db, const std::string& user_id, const SpaceFacts& space) {
   if (space.author_id && *space.author_id == user_id) return true;
   bool author_present = space.author_id && is_project_member(db, *space.author_id, space.id);
   return !author_present && teams::is_team_owner(db, user_id, space.team_id);

@@ -6,8 +6,12 @@
 
 namespace brisklane::domain::workspace {
 
-RequestContext& context(const gql::ResolveInfo& info) { return info.context<RequestContext>(); }
-store::Database& db_of(const gql::ResolveInfo& info) { return context(info).services->db; }
+RequestContext& context(const gql::ResolveInfo& info) {
+  return info.context<RequestContext>();
+}
+store::Database& db_of(const gql::ResolveInfo& info) {
+  return context(info).services->db;
+}
 
 std::string arg_text(const gql::ResolveInfo& info, const char* name) {
   if (!info.args.contains(name)) return "";
@@ -19,7 +23,9 @@ bool has_arg(const gql::ResolveInfo& info, const char* name) {
   return info.args.contains(name) && !info.args.at(name).is_null();
 }
 
-bool sent(const gql::ResolveInfo& info, const char* name) { return info.args.contains(name); }
+bool sent(const gql::ResolveInfo& info, const char* name) {
+  return info.args.contains(name);
+}
 
 std::optional<bool> arg_bool(const gql::ResolveInfo& info, const char* name) {
   if (!has_arg(info, name) || !info.args.at(name).is_boolean()) return std::nullopt;
@@ -49,8 +55,7 @@ gql::FieldError not_found(const std::string& message) {
   return gql::FieldError(message, {{"code", "NOT_FOUND"}});
 }
 
-std::string checked_name(const std::string& raw, const std::string& what,
-                         std::size_t max_length) {
+std::string checked_name(const std::string& raw, const std::string& what, std::size_t max_length) {
   constexpr const char* kBlanks = " \t\r\n";
   auto first = raw.find_first_not_of(kBlanks);
   if (first == std::string::npos) throw bad_input(what + " cannot be empty");

@@ -32,15 +32,20 @@ json team_record(store::Database& db, const std::string& team) {
   return t ? *t : json(nullptr);
 }
 
-void remove_member(RequestContext& ctx, const std::string& me, const std::string& team,
+// Throws unless `me` may take `user` out of the team (oneself: leaving).
+void check_removal(store::Database& db, const std::string& me, const std::string& team,
                    const std::string& user) {
-  auto& db = ctx.services->db;
   if (user == me) {
     if (active_team_count(db, me) <= 1) throw bad_input(kLastTeam);
-  } else {
-    if (!is_team_owner(db, me, team)) throw forbidden("Only the team's owner can remove members");
-    if (!is_team_user(db, user, team)) throw bad_input("This user is not in the team");
+    return;
   }
+  if (!is_team_owner(db, me, team)) throw forbidden("Only the team's owner can remove members");
+  if (!is_team_user(db, user, team)) throw bad_input("This user is not in the team");
+}
+
+void remove_member(RequestContext& ctx, const std::string& me, const std::string& team,
+                   const std::string& user) {
+  check_removal(ctx.services->db, me, team, user);
   remove_from_team(*ctx.services, team, user);
 }
 
@@ -67,7 +72,10 @@ json update_team(const ResolveInfo& info) {
   if (switching && workspace::arg_text(info, "user") != me)
     throw forbidden("You can only switch your own team");
   std::optional<std::string> kick;
-  if (workspace::has_arg(info, "kick")) kick = workspace::arg_text(info, "kick");
+  if (workspace::has_arg(info, "kick")) {
+    kick = workspace::arg_text(info, "kick");
+    check_removal(db, me, team, *kick);
+  }
 
   bool changed = false;
   db.transaction([&] {
@@ -89,11 +97,10 @@ json update_team(const ResolveInfo& info) {
       set("UPDATE teams SET brain_mention = ?, updated_at = ? WHERE id = ?", flag(*v));
     if (auto v = workspace::arg_bool(info, "reportsAi"))
       set("UPDATE teams SET reports_ai = ?, updated_at = ? WHERE id = ?", flag(*v));
-    if (switching)
-      db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {team, me});
+    if (switching) db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {team, me});
   });
   if (changed) accounts::publish_team(*ctx.services, team);
-  if (kick) remove_member(ctx, me, team, *kick);
+  if (kick) remove_from_team(*ctx.services, team, *kick);
   return team_record(db, team);
 }
 

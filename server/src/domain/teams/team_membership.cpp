@@ -17,8 +17,8 @@ bool is_team_owner(store::Database& db, const std::string& user_id, const std::s
 }
 
 bool is_team_user(store::Database& db, const std::string& user_id, const std::string& team_id) {
-  return db.query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?",
-                      {team_id, user_id})
+  return db
+      .query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, user_id})
       .has_value();
 }
 
@@ -31,10 +31,10 @@ int active_team_count(store::Database& db, const std::string& user_id) {
 void remove_from_team(const Services& s, const std::string& team_id, const std::string& user_id) {
   auto& db = s.db;
   std::vector<std::string> spaces;
-  for (const auto& r : db.query(
-           "SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id WHERE "
-           "p.team_id = ? AND m.user_id = ? AND p.is_personal = 0",
-           {team_id, user_id}))
+  for (const auto& r :
+       db.query("SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id WHERE "
+                "p.team_id = ? AND m.user_id = ? AND p.is_personal = 0",
+                {team_id, user_id}))
     spaces.push_back(store::text(r, "id"));
 
   // The audience of an event is decided when it is published and its selection is read
