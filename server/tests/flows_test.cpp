@@ -81,8 +81,9 @@ TEST(SessionFlow, SignUpVerifySignInRefreshAndSignOut) {
   Browser phone(service.port());
   EXPECT_NE(first_error(phone.graphql(kVerify, {{"email", "ada@example.com"}, {"token", "nope"}})),
             "");
-  EXPECT_EQ(first_error(phone.graphql(kVerify, {{"email", "nobody@example.com"}, {"token", token}})),
-            "No such user");
+  EXPECT_EQ(
+      first_error(phone.graphql(kVerify, {{"email", "nobody@example.com"}, {"token", token}})),
+      "No such user");
   json verified = phone.graphql(kVerify, {{"email", "ada@example.com"}, {"token", token}});
   EXPECT_EQ(verified["data"]["verifyAccount"]["user"]["id"], user_id) << verified.dump();
   EXPECT_EQ(first_error(phone.graphql(kVerify, {{"email", "ada@example.com"}, {"token", token}})),
@@ -94,10 +95,12 @@ TEST(SessionFlow, SignUpVerifySignInRefreshAndSignOut) {
   Browser b(service.port());
   EXPECT_EQ(first_error(b.graphql(kLogin, {{"email", "who@example.com"}, {"password", "x"}})),
             "No such user found");
-  EXPECT_EQ(first_error(b.graphql(kLogin, {{"email", "ada@example.com"}, {"password", "wrong pw"}})),
-            "Invalid password");
+  EXPECT_EQ(
+      first_error(b.graphql(kLogin, {{"email", "ada@example.com"}, {"password", "wrong pw"}})),
+      "Invalid password");
   EXPECT_FALSE(b.cookie("user"));
-  json login = b.graphql(kLogin, {{"email", "ada@example.com"}, {"password", "long enough secret"}});
+  json login =
+      b.graphql(kLogin, {{"email", "ada@example.com"}, {"password", "long enough secret"}});
   ASSERT_EQ(first_error(login), "") << login.dump();
   EXPECT_EQ(login["data"]["login"]["user"]["team"]["url"], "ada-s-team");
   json me = b.graphql(kGetUser);
@@ -153,9 +156,8 @@ TEST(SessionFlow, PasswordResetWorksOnceAndEndsOldSessions) {
   std::string token = link_parameter(mail, "token");
   const char* update = R"(mutation U($email: String!, $password: String!, $token: String!) {
     updatePassword(email: $email, password: $password, token: $token) { token user { id } } })";
-  EXPECT_EQ(first_error(other.graphql(update, {{"email", "grace@example.com"},
-                                               {"password", "short"},
-                                               {"token", token}})),
+  EXPECT_EQ(first_error(other.graphql(
+                update, {{"email", "grace@example.com"}, {"password", "short"}, {"token", token}})),
             "Password must be at least 8 characters");
   json done = other.graphql(
       update, {{"email", "grace@example.com"}, {"password", "brand new secret"}, {"token", token}});
@@ -166,11 +168,11 @@ TEST(SessionFlow, PasswordResetWorksOnceAndEndsOldSessions) {
             "");
   EXPECT_EQ(first_error(a.graphql(kGetUser)), "Token expired or invalid");
   Browser fresh(service.port());
-  EXPECT_EQ(first_error(fresh.graphql(kLogin, {{"email", "grace@example.com"},
-                                               {"password", "long enough secret"}})),
+  EXPECT_EQ(first_error(fresh.graphql(
+                kLogin, {{"email", "grace@example.com"}, {"password", "long enough secret"}})),
             "Invalid password");
-  EXPECT_EQ(first_error(fresh.graphql(kLogin, {{"email", "grace@example.com"},
-                                               {"password", "brand new secret"}})),
+  EXPECT_EQ(first_error(fresh.graphql(
+                kLogin, {{"email", "grace@example.com"}, {"password", "brand new secret"}})),
             "");
 }
 
@@ -200,13 +202,19 @@ TEST(BadInput, ClearErrorsAndNothingStoredChanges) {
       {"malformed JSON", json_type, "{\"query\": ", {}, 400},
       {"not an object", json_type, "[1,2]", {}, 400},
       {"no query", json_type, "{\"variables\":{}}", {}, 400},
-      {"variables not an object", json_type, R"({"query":"{ getUser { id } }","variables":3})", {}, 400},
+      {"variables not an object",
+       json_type,
+       R"({"query":"{ getUser { id } }","variables":3})",
+       {},
+       400},
       {"wrong content type", "text/plain", R"({"query":"{ getUser { id } }"})", {}, 415},
       {"syntax error", json_type, R"({"query":"query {"})", {}, 400},
       {"unknown operation field", json_type, R"({"query":"{ dropEverything }"})", {}, 400},
-      {"wrong variable type", json_type,
+      {"wrong variable type",
+       json_type,
        R"({"query":"query C($email: String!) { checkEmail(email: $email) }","variables":{"email":5}})",
-       {}, 400},
+       {},
+       400},
       {"oversize body", json_type, std::string(9 * 1024 * 1024, ' '), {}, 413},
       {"cross-site POST", json_type, sign_up_new, {{"Origin", "https://evil.example"}}, 403},
   };
@@ -235,10 +243,10 @@ TEST(BadInput, ClearErrorsAndNothingStoredChanges) {
   Browser b(service.port());
   EXPECT_EQ(first_error(sign_up(b, "ada@example.com")), "Email already in use");
   EXPECT_EQ(first_error(sign_up(b, "not-an-address")), "Email invalid");
-  EXPECT_EQ(first_error(b.graphql(kSignUp, {{"firstname", "N"},
-                                            {"email", "new@example.com"},
-                                            {"password", "short"}})),
-            "Password must be at least 8 characters");
+  EXPECT_EQ(
+      first_error(b.graphql(
+          kSignUp, {{"firstname", "N"}, {"email", "new@example.com"}, {"password", "short"}})),
+      "Password must be at least 8 characters");
   EXPECT_EQ(users(), "No Registered");
   EXPECT_EQ(http_request(service.port(), "GET", "/").status, 200u) << "still serving";
 }
@@ -278,8 +286,8 @@ TEST(TwoTeams, NoOperationCrossesTheTeamBoundary) {
       {{"id", ada_id}, {"f", "X"}, {"l", "Y"}, {"e", "ada@example.com"}, {"p", "stolen password"}});
   EXPECT_EQ(first_error(takeover), "This invitation is not valid");
   EXPECT_FALSE(visitor.cookie("user"));
-  EXPECT_EQ(first_error(ada.graphql(kLogin, {{"email", "ada@example.com"},
-                                             {"password", "long enough secret"}})),
+  EXPECT_EQ(first_error(ada.graphql(
+                kLogin, {{"email", "ada@example.com"}, {"password", "long enough secret"}})),
             "");
 
   // Creating a team makes a new team for the caller only.
@@ -287,8 +295,8 @@ TEST(TwoTeams, NoOperationCrossesTheTeamBoundary) {
                           {{"n", "Bob Labs"}});
   EXPECT_EQ(made["data"]["setTeam"]["users"].size(), 1u);
   EXPECT_EQ(ada.graphql("{ getTeams { id } }")["data"]["getTeams"].size(), 1u);
-  EXPECT_EQ(first_error(bob.graphql("mutation S($n: String) { setTeam(name: $n) { id } }",
-                                    {{"n", "   "}})),
+  EXPECT_EQ(first_error(
+                bob.graphql("mutation S($n: String) { setTeam(name: $n) { id } }", {{"n", "   "}})),
             "Team name cannot be empty");
 }
 

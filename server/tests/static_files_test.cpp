@@ -45,7 +45,7 @@ TEST_F(StaticFiles, ServesFilesAndFallsBackOnlyForAppRoutes) {
       {"/_app/boot.js", 200, "_app/boot.js"},
       {"/assets/missing-123.js", 404, nullptr},  // names a file: no fallback
       {"/favicon.ico", 404, nullptr},
-      {"/share/doc/v1.2", 404, nullptr},  // a dot in the last segment
+      {"/share/doc/v1.2", 404, nullptr},   // a dot in the last segment
       {"/_internal/route", 404, nullptr},  // "/_" never falls back
       {"/_", 404, nullptr},
       {"/../secret", 400, nullptr},

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("brisklane-store-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("brisklane-store-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -27,11 +28,31 @@ TEST_F(StoreTest, MigrationsCreateEveryRecordTableOnceAndReopenCleanly) {
   {
     auto db = store::open_sqlite(path());
     EXPECT_EQ(db->schema_version(), store::migrations().back().version);
-    for (const char* table :
-         {"users", "teams", "team_members", "settings", "sessions", "projects", "privats",
-          "state_types", "tasks", "tags", "tracking_times", "messages", "entities", "reactions",
-          "files", "folders", "walls", "events", "meetingrooms", "videocalls", "notifications",
-          "conversations_ai", "messages_ai", "github_links", "github_installations"}) {
+    for (const char* table : {"users",
+                              "teams",
+                              "team_members",
+                              "settings",
+                              "sessions",
+                              "projects",
+                              "privats",
+                              "state_types",
+                              "tasks",
+                              "tags",
+                              "tracking_times",
+                              "messages",
+                              "entities",
+                              "reactions",
+                              "files",
+                              "folders",
+                              "walls",
+                              "events",
+                              "meetingrooms",
+                              "videocalls",
+                              "notifications",
+                              "conversations_ai",
+                              "messages_ai",
+                              "github_links",
+                              "github_installations"}) {
       EXPECT_TRUE(db->query_one("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
                                 {std::string(table)}))
           << table;
@@ -93,7 +114,8 @@ TEST_F(StoreTest, SessionsRotateRefreshTokensAndExpireAccessTokens) {
   EXPECT_EQ(sessions.user_for_access(first.access_token).value_or(""), "u1");
   EXPECT_FALSE(sessions.user_for_access("forged"));
   // Nothing stored reveals a token.
-  EXPECT_FALSE(db->query_one("SELECT 1 FROM sessions WHERE refresh_hash = ?", {first.refresh_token}));
+  EXPECT_FALSE(
+      db->query_one("SELECT 1 FROM sessions WHERE refresh_hash = ?", {first.refresh_token}));
 
   auto second = sessions.refresh(first.refresh_token);
   ASSERT_TRUE(second);

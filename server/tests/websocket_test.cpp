@@ -21,9 +21,8 @@ struct Member {
 
 Member join(unsigned short port, const std::string& name, const json& project = nullptr) {
   Member m{Browser(port), "", "", ""};
-  json vars = {{"firstname", name},
-               {"email", name + "@example.com"},
-               {"password", "long enough secret"}};
+  json vars = {
+      {"firstname", name}, {"email", name + "@example.com"}, {"password", "long enough secret"}};
   if (!project.is_null()) vars["project"] = project;
   json r = m.browser.graphql(kSignUp, vars);
   m.id = r["data"]["setUserBasic"]["user"]["id"];
@@ -71,7 +70,8 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
   EXPECT_EQ(ada_ws->accepted_subprotocol(), "graphql-transport-ws");
   for (auto* ws : {ada_ws.get(), bob_ws.get()})
     subscribe(*ws, "p", "subscription SubProject { subProject { id name users { id } } }");
-  subscribe(*ada_ws, "u", "subscription SubUser($team: ID!) { subUser(team: $team) { id firstname } }",
+  subscribe(*ada_ws, "u",
+            "subscription SubUser($team: ID!) { subUser(team: $team) { id firstname } }",
             {{"team", ada.team}});
   expect_only_pong(*ada_ws);
 
@@ -145,23 +145,30 @@ TEST(GraphqlWebSocket, ProtocolViolationsCloseWithTheirCodes) {
       {"garbage", {"not json at all"}, false, 4400},
       {"unknown type", {R"({"type":"shout"})"}, false, 4400},
       {"subscribe before init",
-       {R"({"id":"1","type":"subscribe","payload":{"query":"{ getUser { id } }"}})"}, false, 4401},
+       {R"({"id":"1","type":"subscribe","payload":{"query":"{ getUser { id } }"}})"},
+       false,
+       4401},
       {"second init", {init, init}, false, 4429},
       {"duplicate id",
        {signed_init,
         R"({"id":"1","type":"subscribe","payload":{"query":"subscription { subProject { id } }"}})",
         R"({"id":"1","type":"subscribe","payload":{"query":"subscription { subProject { id } }"}})"},
-       false, 4409},
+       false,
+       4409},
       {"binary frame", {"\x01\x02"}, true, 4400},
-      {"stale token", {R"({"type":"connection_init","payload":{"authorization":"Bearer stale"}})"},
-       false, 4403},
+      {"stale token",
+       {R"({"type":"connection_init","payload":{"authorization":"Bearer stale"}})"},
+       false,
+       4403},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WsClient ws(service.port(), "/graphql");
     for (size_t i = 0; i < c.frames.size(); ++i) {
-      if (c.binary_last && i + 1 == c.frames.size()) ws.send_binary(c.frames[i]);
-      else ws.send(c.frames[i]);
+      if (c.binary_last && i + 1 == c.frames.size())
+        ws.send_binary(c.frames[i]);
+      else
+        ws.send(c.frames[i]);
     }
     EXPECT_EQ(ws.wait_close(), c.code);
   }
@@ -173,8 +180,8 @@ TEST(GraphqlWebSocket, ProtocolViolationsCloseWithTheirCodes) {
 TEST(GraphqlWebSocket, HandshakeNeedsTheProtocolAndOurOrigin) {
   RunningService service;
   EXPECT_ANY_THROW(WsClient(service.port(), "/graphql", "graphql-ws"));
-  EXPECT_ANY_THROW(
-      WsClient(service.port(), "/graphql", "graphql-transport-ws", {{"Origin", "https://evil.example"}}));
+  EXPECT_ANY_THROW(WsClient(service.port(), "/graphql", "graphql-transport-ws",
+                            {{"Origin", "https://evil.example"}}));
   EXPECT_ANY_THROW(WsClient(service.port(), "/nowhere"));
   WsClient ok(service.port(), "/graphql", "graphql-transport-ws",
               {{"Origin", "http://brisklane.test"}});

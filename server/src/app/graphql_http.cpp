@@ -20,7 +20,8 @@ http::Response json_response(unsigned status, const json& body) {
 
 http::Response request_error(unsigned status, const std::string& message, const char* code) {
   return json_response(
-      status, {{"errors", json::array({{{"message", message}, {"extensions", {{"code", code}}}}})}});
+      status,
+      {{"errors", json::array({{{"message", message}, {"extensions", {{"code", code}}}}})}});
 }
 
 std::string bearer(const std::string& authorization) {

@@ -68,8 +68,8 @@ class GraphqlWsHandler : public http::WsHandler,
       authorization = payload["authorization"].get<std::string>();
     if (!authorization.empty()) {
       const std::string prefix = "Bearer ";
-      std::string token = authorization.rfind(prefix, 0) == 0 ? authorization.substr(prefix.size())
-                                                              : std::string();
+      std::string token =
+          authorization.rfind(prefix, 0) == 0 ? authorization.substr(prefix.size()) : std::string();
       auto user = app_.services.sessions.user_for_access(token);
       if (!user) {
         // A stale token: refuse so the client reconnects with the renewed cookie.
@@ -160,8 +160,8 @@ http::WsAcceptance accept_graphql_ws(GraphqlApp& app, const http::Request& reque
   bool speaks = false;
   for (size_t start = 0; start <= offered.size();) {
     auto comma = offered.find(',', start);
-    std::string item = offered.substr(start, comma == std::string::npos ? std::string::npos
-                                                                        : comma - start);
+    std::string item =
+        offered.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     auto b = item.find_first_not_of(' ');
     auto e = item.find_last_not_of(' ');
     if (b != std::string::npos && item.substr(b, e - b + 1) == gql::ws::kSubprotocol) speaks = true;
@@ -170,8 +170,7 @@ http::WsAcceptance accept_graphql_ws(GraphqlApp& app, const http::Request& reque
   }
   if (!speaks) {
     out.refusal.status = 400;
-    out.refusal.body =
-        R"({"errors":[{"message":"Use the graphql-transport-ws subprotocol"}]})";
+    out.refusal.body = R"({"errors":[{"message":"Use the graphql-transport-ws subprotocol"}]})";
     return out;
   }
   out.subprotocol = std::string(gql::ws::kSubprotocol);

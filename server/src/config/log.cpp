@@ -13,10 +13,14 @@ std::atomic<int> current_level{static_cast<int>(Level::info)};
 std::mutex write_mutex;
 const char* level_name(Level level) {
   switch (level) {
-    case Level::debug: return "debug";
-    case Level::info: return "info";
-    case Level::warn: return "warn";
-    case Level::error: return "error";
+    case Level::debug:
+      return "debug";
+    case Level::info:
+      return "info";
+    case Level::warn:
+      return "warn";
+    case Level::error:
+      return "error";
   }
   return "?";
 }
@@ -24,13 +28,18 @@ const char* level_name(Level level) {
 
 void set_level(std::string_view name) {
   Level level = Level::info;
-  if (name == "debug" || name == "dev") level = Level::debug;
-  else if (name == "warn") level = Level::warn;
-  else if (name == "error") level = Level::error;
+  if (name == "debug" || name == "dev")
+    level = Level::debug;
+  else if (name == "warn")
+    level = Level::warn;
+  else if (name == "error")
+    level = Level::error;
   current_level = static_cast<int>(level);
 }
 
-bool enabled(Level level) { return static_cast<int>(level) >= current_level.load(); }
+bool enabled(Level level) {
+  return static_cast<int>(level) >= current_level.load();
+}
 
 void write(Level level, std::string_view message) {
   if (!enabled(level)) return;

@@ -61,7 +61,8 @@ const std::vector<OptionSpec>& specs() {
        "the cross-site check",
        [](Options& o, const std::string& v) {
          o.public_origin = v;
-         while (!o.public_origin.empty() && o.public_origin.back() == '/') o.public_origin.pop_back();
+         while (!o.public_origin.empty() && o.public_origin.back() == '/')
+           o.public_origin.pop_back();
          return true;
        }},
       {"log-level", "BRISKLANE_LOG_LEVEL", "LEVEL", "debug, info, warn or error (default info)",
@@ -69,7 +70,8 @@ const std::vector<OptionSpec>& specs() {
          o.log_level = v;
          return v == "debug" || v == "dev" || v == "info" || v == "warn" || v == "error";
        }},
-      {"demo", "BRISKLANE_DEMO", "", "create a demo team with two users once, and print how to sign in",
+      {"demo", "BRISKLANE_DEMO", "",
+       "create a demo team with two users once, and print how to sign in",
        [](Options& o, const std::string& v) { return parse_bool(v, o.demo); }},
       {"demo-password", "BRISKLANE_DEMO_PASSWORD", "TEXT", "password of the demo users",
        [](Options& o, const std::string& v) {

@@ -146,8 +146,12 @@ Response serve_static(const Shared& shared, const Request& req) {
   return r;
 }
 
-bool is_api_path(std::string_view path) { return path == "/api" || path.rfind("/api/", 0) == 0; }
-bool is_graphql_path(std::string_view path) { return path == "/" || path == "/graphql"; }
+bool is_api_path(std::string_view path) {
+  return path == "/api" || path.rfind("/api/", 0) == 0;
+}
+bool is_graphql_path(std::string_view path) {
+  return path == "/" || path == "/graphql";
+}
 
 void add_cors(const Shared& shared, const Request& req, Response& res) {
   std::string origin = req.header("origin");
@@ -161,8 +165,8 @@ void add_cors(const Shared& shared, const Request& req, Response& res) {
 }
 
 Response route_http(Shared& shared, const Request& req) {
-  const bool dynamic = is_api_path(req.path) || (is_graphql_path(req.path) && req.method != "GET" &&
-                                                 req.method != "HEAD");
+  const bool dynamic = is_api_path(req.path) ||
+                       (is_graphql_path(req.path) && req.method != "GET" && req.method != "HEAD");
   if (dynamic && req.method == "OPTIONS") {
     Response r;
     r.status = 204;
@@ -214,19 +218,17 @@ BeastResponse to_beast(const Response& res, unsigned version, bool keep_alive, b
 
 class WsSession : public Closable, public WsSink, public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(Shared& shared, beast::tcp_stream&& stream)
-      : shared_(shared), ws_(std::move(stream)) {}
+  WsSession(Shared& shared, beast::tcp_stream&& stream) : shared_(shared), ws_(std::move(stream)) {}
 
   void start(BeastRequest req, std::shared_ptr<WsHandler> handler, std::string subprotocol) {
     handler_ = std::move(handler);
     ws_.read_message_max(shared_.settings.ws_message_limit);
     beast::get_lowest_layer(ws_).expires_never();
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws_.set_option(websocket::stream_base::decorator(
-        [subprotocol](websocket::response_type& res) {
-          res.set(bhttp::field::server, "brisklane");
-          if (!subprotocol.empty()) res.set(bhttp::field::sec_websocket_protocol, subprotocol);
-        }));
+    ws_.set_option(websocket::stream_base::decorator([subprotocol](websocket::response_type& res) {
+      res.set(bhttp::field::server, "brisklane");
+      if (!subprotocol.empty()) res.set(bhttp::field::sec_websocket_protocol, subprotocol);
+    }));
     ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return self->finish();
       self->handler_->on_open(self);
@@ -261,10 +263,9 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
 
   void after(std::chrono::milliseconds delay, std::function<void()> fn) override {
     auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), delay);
-    timer->async_wait(
-        [self = shared_from_this(), timer, fn = std::move(fn)](beast::error_code ec) {
-          if (!ec && !self->finished_) fn();
-        });
+    timer->async_wait([self = shared_from_this(), timer, fn = std::move(fn)](beast::error_code ec) {
+      if (!ec && !self->finished_) fn();
+    });
   }
 
   void shutdown() override { close(1001, "Server shutting down"); }
@@ -286,8 +287,10 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
     std::string text = beast::buffers_to_string(buffer_.data());
     buffer_.consume(buffer_.size());
     if (!closing_) {
-      if (ws_.got_text()) handler_->on_text(text);
-      else handler_->on_binary();
+      if (ws_.got_text())
+        handler_->on_text(text);
+      else
+        handler_->on_binary();
     }
     read();
   }
@@ -379,10 +382,9 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
     parser_->header_limit(16 * 1024);
     stream_.expires_after(std::chrono::seconds(60));
     busy_ = false;
-    bhttp::async_read(stream_, buffer_, *parser_,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        self->on_read(ec);
-                      });
+    bhttp::async_read(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
   }
 
   void on_read(beast::error_code ec) {
@@ -441,20 +443,18 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
     session->start(std::move(req), accepted.handler, accepted.subprotocol);
   }
 
-  void reply_and_close(const Response& res) {
-    write(to_beast(res, 11, false, false));
-  }
+  void reply_and_close(const Response& res) { write(to_beast(res, 11, false, false)); }
 
   void write(BeastResponse res) {
     auto shared_res = std::make_shared<BeastResponse>(std::move(res));
     stream_.expires_after(std::chrono::seconds(60));
-    bhttp::async_write(stream_, *shared_res,
-                       [self = shared_from_this(), shared_res](beast::error_code ec, std::size_t) {
-                         if (ec || !shared_res->keep_alive() || self->stopping_ ||
-                             self->shared_.stopping)
-                           return self->close();
-                         self->read();
-                       });
+    bhttp::async_write(
+        stream_, *shared_res,
+        [self = shared_from_this(), shared_res](beast::error_code ec, std::size_t) {
+          if (ec || !shared_res->keep_alive() || self->stopping_ || self->shared_.stopping)
+            return self->close();
+          self->read();
+        });
   }
 
   void close() {
@@ -552,6 +552,8 @@ void Server::stop() {
   asio::post(impl_->io, [this] { impl_->begin_shutdown(); });
 }
 
-void Server::post(std::function<void()> fn) { asio::post(impl_->io, std::move(fn)); }
+void Server::post(std::function<void()> fn) {
+  asio::post(impl_->io, std::move(fn));
+}
 
 }  // namespace brisklane::http

@@ -68,9 +68,9 @@ using HttpRoute = std::function<Response(const Request&)>;
 using WsRoute = std::function<WsAcceptance(const Request&)>;
 
 struct Routes {
-  HttpRoute graphql;  // POST / and /graphql
-  HttpRoute api;      // anything under /api/
-  WsRoute graphql_ws;  // /graphql
+  HttpRoute graphql;         // POST / and /graphql
+  HttpRoute api;             // anything under /api/
+  WsRoute graphql_ws;        // /graphql
   WsRoute collaboration_ws;  // /collaboration/<room>
 };
 

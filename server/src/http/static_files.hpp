@@ -9,7 +9,7 @@ namespace brisklane::http {
 
 // What the static front decided for one request path.
 struct StaticResolution {
-  unsigned status = 404;  // 200, 400 or 404
+  unsigned status = 404;       // 200, 400 or 404
   std::filesystem::path file;  // set when status is 200
   std::string content_type;
   std::string cache_control;

@@ -36,8 +36,10 @@ std::string format_message(const std::string& from, const Message& m,
   out += "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n";
   out += "Content-Transfer-Encoding: 8bit\r\n\r\n";
   for (char c : m.text) {
-    if (c == '\n') out += "\r\n";
-    else if (c != '\r') out.push_back(c);
+    if (c == '\n')
+      out += "\r\n";
+    else if (c != '\r')
+      out.push_back(c);
   }
   out += "\r\n";
   return out;
@@ -84,7 +86,8 @@ void send_smtp(const config::SmtpSettings& smtp, const std::string& to, std::str
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
   CURLcode rc = curl_easy_perform(curl);
-  if (rc != CURLE_OK) log::error(std::string("mail: SMTP delivery failed: ") + curl_easy_strerror(rc));
+  if (rc != CURLE_OK)
+    log::error(std::string("mail: SMTP delivery failed: ") + curl_easy_strerror(rc));
   curl_slist_free_all(recipients);
   curl_easy_cleanup(curl);
 }

@@ -10,7 +10,9 @@ std::uint64_t Hub::subscribe(Subscriber subscriber) {
   return id;
 }
 
-void Hub::unsubscribe(std::uint64_t id) { subscribers_.erase(id); }
+void Hub::unsubscribe(std::uint64_t id) {
+  subscribers_.erase(id);
+}
 
 std::size_t Hub::publish(const Event& event) {
   // Delivery may subscribe or unsubscribe (a closing socket), so pick the targets first.

@@ -62,8 +62,10 @@ class SqliteDatabase final : public Database {
       fn();
     } catch (...) {
       --depth_;
-      if (depth_ == 0) exec_script("ROLLBACK");
-      else exec_script("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint);
+      if (depth_ == 0)
+        exec_script("ROLLBACK");
+      else
+        exec_script("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint);
       throw;
     }
     --depth_;
@@ -122,9 +124,12 @@ class SqliteDatabase final : public Database {
   }
 
   static void bind(sqlite3_stmt* stmt, int index, const Value& value) {
-    if (std::holds_alternative<std::nullptr_t>(value)) sqlite3_bind_null(stmt, index);
-    else if (auto i = std::get_if<std::int64_t>(&value)) sqlite3_bind_int64(stmt, index, *i);
-    else if (auto d = std::get_if<double>(&value)) sqlite3_bind_double(stmt, index, *d);
+    if (std::holds_alternative<std::nullptr_t>(value))
+      sqlite3_bind_null(stmt, index);
+    else if (auto i = std::get_if<std::int64_t>(&value))
+      sqlite3_bind_int64(stmt, index, *i);
+    else if (auto d = std::get_if<double>(&value))
+      sqlite3_bind_double(stmt, index, *d);
     else if (auto s = std::get_if<std::string>(&value))
       sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     else if (auto b = std::get_if<Blob>(&value))
@@ -133,8 +138,10 @@ class SqliteDatabase final : public Database {
 
   static Value column(sqlite3_stmt* stmt, int c) {
     switch (sqlite3_column_type(stmt, c)) {
-      case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(stmt, c));
-      case SQLITE_FLOAT: return sqlite3_column_double(stmt, c);
+      case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, c));
+      case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, c);
       case SQLITE_TEXT:
         return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
                            static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
@@ -142,7 +149,8 @@ class SqliteDatabase final : public Database {
         auto data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt, c));
         return Blob(data, data + sqlite3_column_bytes(stmt, c));
       }
-      default: return nullptr;
+      default:
+        return nullptr;
     }
   }
 

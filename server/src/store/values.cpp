@@ -46,7 +46,9 @@ double real(const Row& row, std::string_view column) {
   return 0;
 }
 
-bool boolean(const Row& row, std::string_view column) { return integer(row, column) != 0; }
+bool boolean(const Row& row, std::string_view column) {
+  return integer(row, column) != 0;
+}
 
 bool is_null(const Row& row, std::string_view column) {
   const Value* v = find(row, column);

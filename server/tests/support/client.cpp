@@ -26,7 +26,9 @@ std::vector<std::string> HttpResult::set_cookies() const {
   return out;
 }
 
-json HttpResult::body_json() const { return json::parse(body, nullptr, false); }
+json HttpResult::body_json() const {
+  return json::parse(body, nullptr, false);
+}
 
 HttpResult http_request(unsigned short port, const std::string& method, const std::string& target,
                         const std::string& body,
@@ -90,8 +92,10 @@ void Browser::absorb(const HttpResult& r) {
     std::string name = line.substr(0, eq);
     std::string value = line.substr(eq + 1, semi == std::string::npos ? semi : semi - eq - 1);
     raw_[name] = line;
-    if (line.find("Max-Age=0") != std::string::npos) jar_.erase(name);
-    else jar_[name] = value;
+    if (line.find("Max-Age=0") != std::string::npos)
+      jar_.erase(name);
+    else
+      jar_[name] = value;
   }
 }
 
@@ -185,6 +189,8 @@ int WsClient::wait_close(std::chrono::milliseconds timeout) {
   return impl_->close_code;
 }
 
-std::string WsClient::accepted_subprotocol() const { return impl_->subprotocol; }
+std::string WsClient::accepted_subprotocol() const {
+  return impl_->subprotocol;
+}
 
 }  // namespace brisklane::testing

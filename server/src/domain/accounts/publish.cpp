@@ -8,7 +8,8 @@ namespace brisklane::domain::accounts {
 void publish_user(const Services& s, const std::string& user_id) {
   auto user = load_user(s.db, user_id, "");
   if (!user) return;
-  for (const auto& r : s.db.query("SELECT team_id FROM team_members WHERE user_id = ?", {user_id})) {
+  for (const auto& r :
+       s.db.query("SELECT team_id FROM team_members WHERE user_id = ?", {user_id})) {
     pubsub::Event e{"subUser", store::text(r, "team_id"), "", {{"subUser", *user}}};
     s.hub.publish(e);
   }

@@ -81,8 +81,8 @@ constexpr const char* kUserColumns =
 
 std::optional<json> load_user(store::Database& db, const std::string& user_id,
                               const std::string& viewer_id) {
-  auto row = db.query_one(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?",
-                          {user_id});
+  auto row =
+      db.query_one(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?", {user_id});
   if (!row) return std::nullopt;
   return user_from_row(db, *row, viewer_id);
 }
@@ -215,8 +215,8 @@ void add_team_member(store::Database& db, const std::string& team_id, const std:
              {team_id, user_id});
 }
 
-std::string create_project(store::Database& db, const std::string& team_id,
-                           const std::string& name, const std::string& author_id, bool personal) {
+std::string create_project(store::Database& db, const std::string& team_id, const std::string& name,
+                           const std::string& author_id, bool personal) {
   std::string id = store::new_id();
   std::string now = store::iso_now();
   std::string key;

@@ -38,13 +38,11 @@ struct NewUser {
 
 std::string insert_user(store::Database& db, const NewUser& user);
 // A team with `author` as its first member; the URL label is made unique from the name.
-std::string create_team(store::Database& db, const std::string& name,
-                        const std::string& author_id);
+std::string create_team(store::Database& db, const std::string& name, const std::string& author_id);
 void add_team_member(store::Database& db, const std::string& team_id, const std::string& user_id);
 // A space with default columns; the author becomes its member.
-std::string create_project(store::Database& db, const std::string& team_id,
-                           const std::string& name, const std::string& author_id,
-                           bool personal);
+std::string create_project(store::Database& db, const std::string& team_id, const std::string& name,
+                           const std::string& author_id, bool personal);
 void add_project_member(store::Database& db, const std::string& project_id,
                         const std::string& user_id);
 // Lower-case letters and digits joined by dashes, e.g. "Acme Inc." → "acme-inc".

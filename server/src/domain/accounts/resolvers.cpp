@@ -25,8 +25,12 @@ constexpr std::int64_t kResetLinkSeconds = 3600;
 constexpr std::size_t kMinPasswordLength = 8;
 constexpr std::size_t kMaxPasswordLength = 1024;
 
-RequestContext& context(const ResolveInfo& info) { return info.context<RequestContext>(); }
-store::Database& db_of(const ResolveInfo& info) { return context(info).services->db; }
+RequestContext& context(const ResolveInfo& info) {
+  return info.context<RequestContext>();
+}
+store::Database& db_of(const ResolveInfo& info) {
+  return context(info).services->db;
+}
 
 std::string arg_text(const ResolveInfo& info, const char* name) {
   const auto& v = info.args.contains(name) ? info.args.at(name) : json(nullptr);
@@ -246,11 +250,11 @@ json get_projects(const ResolveInfo& info) {
   std::string team = current_team_or_fail(ctx);
   const std::string& me = *ctx.user_id;
   json out = json::array();
-  for (const auto& r : db.query(
-           "SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id AND "
-           "m.user_id = ? WHERE p.team_id = ? ORDER BY COALESCE(m.position, p.position), "
-           "p.created_at",
-           {me, team}))
+  for (const auto& r :
+       db.query("SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id AND "
+                "m.user_id = ? WHERE p.team_id = ? ORDER BY COALESCE(m.position, p.position), "
+                "p.created_at",
+                {me, team}))
     if (auto p = load_project(db, store::text(r, "id"), me)) out.push_back(*p);
   return out;
 }
@@ -324,9 +328,9 @@ json set_user_basic(const ResolveInfo& info) {
       db.execute(
           "UPDATE users SET password_hash = ?, firstname = ?, lastname = ?, profile_img = "
           "COALESCE(?, profile_img), is_auth = 1, login = 'email', updated_at = ? WHERE id = ?",
-          {hash, firstname, lastname, store::nullable(has_arg(info, "profileImg")
-                                                          ? std::optional(arg_text(info, "profileImg"))
-                                                          : std::nullopt),
+          {hash, firstname, lastname,
+           store::nullable(has_arg(info, "profileImg") ? std::optional(arg_text(info, "profileImg"))
+                                                       : std::nullopt),
            store::iso_now(), user_id});
       db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {user_id});
     } else {
@@ -358,7 +362,8 @@ json edi_user_basic(const ResolveInfo& info) {
   auto row = db.query_one("SELECT email, is_auth FROM users WHERE id = ?", {id});
   // Only an invitation still waiting for its owner can be completed, and only for the
   // address it was sent to; otherwise anyone knowing an id could take an account over.
-  if (!row || store::boolean(*row, "is_auth") || normalise_email(store::text(*row, "email")) != email)
+  if (!row || store::boolean(*row, "is_auth") ||
+      normalise_email(store::text(*row, "email")) != email)
     throw bad_input("This invitation is not valid");
   std::string hash = auth::hash_password(password);
   std::optional<json> answer;
@@ -401,8 +406,9 @@ json forgot_password(const ResolveInfo& info) {
         {email, "Reset your Brisklane password",
          "Someone asked to reset the password of your Brisklane account.\n\nSet a new password "
          "here:\n\n" +
-             url + "\n\nThe link works once and for one hour. If you did not ask, ignore this "
-                   "mail.\n",
+             url +
+             "\n\nThe link works once and for one hour. If you did not ask, ignore this "
+             "mail.\n",
          url});
   }
   return true;
@@ -455,7 +461,9 @@ json set_team(const ResolveInfo& info) {
 
 // ---- relations ------------------------------------------------------------------------------
 
-std::string viewer(const ResolveInfo& info) { return context(info).user_id.value_or(""); }
+std::string viewer(const ResolveInfo& info) {
+  return context(info).user_id.value_or("");
+}
 
 json user_team(const ResolveInfo& info) {
   auto& db = db_of(info);
@@ -560,8 +568,10 @@ void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions) {
   bind_field(schema, "Mutation", "setTeam", set_team);
 
   bind_field(schema, "User", "team", user_team);
-  bind_field(schema, "Team", "users", [](const ResolveInfo& i) { return team_members_field(i, false); });
-  bind_field(schema, "Team", "invited", [](const ResolveInfo& i) { return team_members_field(i, true); });
+  bind_field(schema, "Team", "users",
+             [](const ResolveInfo& i) { return team_members_field(i, false); });
+  bind_field(schema, "Team", "invited",
+             [](const ResolveInfo& i) { return team_members_field(i, true); });
   bind_field(schema, "Team", "author", team_author);
   bind_field(schema, "Project", "users", project_users_field);
   bind_field(schema, "Project", "unread", project_unread);

@@ -31,8 +31,8 @@ void start_session(RequestContext& ctx, const std::string& user_id,
   long lifetime = static_cast<long>(tokens.refresh_expires_at - store::epoch_seconds_now());
   ctx.set_cookies.push_back(http::set_cookie_header(
       kUserCookie, http::uri_encode_component(summary.dump()), attributes(ctx, lifetime, false)));
-  ctx.set_cookies.push_back(
-      http::set_cookie_header(kAccessCookie, tokens.access_token, attributes(ctx, lifetime, false)));
+  ctx.set_cookies.push_back(http::set_cookie_header(kAccessCookie, tokens.access_token,
+                                                    attributes(ctx, lifetime, false)));
   ctx.set_cookies.push_back(http::set_cookie_header(kRefreshCookie, tokens.refresh_token,
                                                     attributes(ctx, lifetime, true)));
   ctx.user_id = user_id;
