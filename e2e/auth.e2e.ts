@@ -89,8 +89,7 @@ const signedIn = async (page: Page) =>
   (await page.context().cookies()).some((cookie) => cookie.name === 'user' && cookie.value !== '');
 
 describe('sign-up and sign-in against the service', () => {
-  // Skipped until the service build answers the account operations (setUserBasic/login return null).
-  it.skip('signs up, follows the mailed verification link and lands signed in on /overview; the link then counts as used', async () => {
+  it('signs up, follows the mailed verification link and lands signed in on /overview; the link then counts as used', async () => {
     const email = freshAddress();
     const page = await chrome.newPage();
     await page.goto(`${server.url}/signup/user`);
@@ -113,8 +112,7 @@ describe('sign-up and sign-in against the service', () => {
     await again.getByText('Your account was already verified! Go to Login.').waitFor();
   });
 
-  // Skipped until the service build answers the account operations (setUserBasic/login return null).
-  it.skip('signs out and signs in again', async () => {
+  it('signs out and signs in again', async () => {
     const email = await registeredAccount();
     const page = await chrome.newPage();
     await signIn(page, email, PASSWORD);
@@ -138,8 +136,7 @@ describe('sign-up and sign-in against the service', () => {
     expect(await signedIn(page)).toBe(true);
   });
 
-  // Skipped until the service build answers the account operations (setUserBasic/login return null).
-  it.skip('marks the password for a wrong password and the address for an unknown one', async () => {
+  it('marks the password for a wrong password and the address for an unknown one', async () => {
     const email = await registeredAccount();
     const page = await chrome.newPage();
     await signIn(page, email, 'not-the-password');
@@ -153,8 +150,7 @@ describe('sign-up and sign-in against the service', () => {
     expect(await signedIn(page)).toBe(false);
   });
 
-  // Skipped until the service build answers the account operations (setUserBasic/login return null).
-  it.skip('resets a forgotten password through the mailed link and signs in with the new one', async () => {
+  it('resets a forgotten password through the mailed link and signs in with the new one', async () => {
     const email = await registeredAccount();
     const page = await chrome.newPage();
     await page.goto(`${server.url}/signin`);
@@ -178,8 +174,7 @@ describe('sign-up and sign-in against the service', () => {
     await waitForPath(other, '/overview');
   });
 
-  // Skipped until the service build answers the account operations (setUserBasic/login return null).
-  it.skip('sends a phone to /redirect with token and e-mail after signing in', async () => {
+  it('sends a phone to /redirect with token and e-mail after signing in', async () => {
     const email = await registeredAccount();
     const page = await chrome.newPage({ userAgent: IPHONE });
     await signIn(page, email, PASSWORD);
