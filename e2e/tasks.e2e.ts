@@ -117,7 +117,13 @@ async function openBoard(page: Page, spaceId: string) {
 async function chooseDisplay(page: Page, ...entries: string[]) {
   for (const entry of entries) {
     if (!(await page.getByTestId('display-menu').isVisible())) await page.getByTestId('display-button').click();
-    await page.getByTestId('display-menu').getByRole('button', { name: entry, exact: true }).first().click();
+    // Filter choices are menu items; view, group and order choices are plain buttons.
+    const menu = page.getByTestId('display-menu');
+    await menu
+      .getByRole('button', { name: entry, exact: true })
+      .or(menu.getByRole('menuitem', { name: entry, exact: true }))
+      .first()
+      .click();
   }
 }
 
@@ -129,8 +135,7 @@ const inDays = (days: number) => {
 };
 
 describe('task board', () => {
-  // The service does not resolve setTask or getTasksNew yet.
-  it.skip('groups by section, due date and assignee, and a filter and a search narrow the board', async () => {
+  it('groups by section, due date and assignee, and a filter and a search narrow the board', async () => {
     const page = await chrome.newPage();
     await signIn(page, await register('Ann'));
     const board = await boardWith(
@@ -144,7 +149,8 @@ describe('task board', () => {
     );
     await openBoard(page, board.spaceId);
     await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Write launch notes', 'Fix login']);
-    expect(await cardNames(page, board.states.Doing)).toEqual(['Review launch plan']);
+    // Each column asks for its own first page, so the second may still be on its way.
+    await expect.poll(() => cardNames(page, board.states.Doing)).toEqual(['Review launch plan']);
 
     await chooseDisplay(page, 'Priority', 'Urgent');
     await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Fix login']);
@@ -156,12 +162,12 @@ describe('task board', () => {
 
     await chooseDisplay(page, 'Due Date');
     await expect.poll(() => cardNames(page, '1')).toEqual(['Write launch notes']);
-    expect(await cardNames(page, '2')).toEqual(['Fix login']);
-    expect(await cardNames(page, '5')).toEqual(['Review launch plan']);
+    await expect.poll(() => cardNames(page, '2')).toEqual(['Fix login']);
+    await expect.poll(() => cardNames(page, '5')).toEqual(['Review launch plan']);
 
     await chooseDisplay(page, 'Assignee');
     await expect.poll(() => cardNames(page, board.userId)).toEqual(['Write launch notes']);
-    expect(await cardNames(page, 'no-assignees')).toEqual(['Fix login', 'Review launch plan']);
+    await expect.poll(() => cardNames(page, 'no-assignees')).toEqual(['Fix login', 'Review launch plan']);
 
     await chooseDisplay(page, 'Section', 'List');
     await expect
@@ -169,8 +175,7 @@ describe('task board', () => {
       .toEqual(['Write launch notes', 'Fix login', 'Review launch plan']);
   });
 
-  // The service does not resolve setTask or getTasksNew yet.
-  it.skip('loads the next page of a long column when it is scrolled to its end', async () => {
+  it('loads the next page of a long column when it is scrolled to its end', async () => {
     const page = await chrome.newPage();
     await signIn(page, await register('Bo'));
     const tasks = Array.from({ length: 25 }, (_, index) => ({ name: `Task ${String(index + 1).padStart(2, '0')}`, state: 'Todo' }));
