@@ -83,6 +83,13 @@ async function createSpace(page: Page, name: string): Promise<string> {
   return spaceIdFromPath(page);
 }
 
+/** Moves a signed-in user to their team named `name` (a full page load). */
+async function switchTeam(page: Page, name: string) {
+  await page.getByTestId('team-name').click();
+  await page.getByTestId('team-selector').getByRole('menuitem', { name }).click();
+  await page.getByTestId('team-name').filter({ hasText: name }).waitFor({ timeout: 20_000 });
+}
+
 async function openSpaceMenu(page: Page, name: string, item: string) {
   await spaceRow(page, name).click({ button: 'right' });
   await page.getByRole('menuitem', { name: item }).click();
@@ -132,7 +139,7 @@ describe('workspace frame', () => {
 
 describe('workspace with two people', () => {
   // The invitation sign-up screen does not offer the name and password form this test fills yet.
-  it.skip('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
+  it('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const spaceId = await createSpace(a, 'Launch');
@@ -149,15 +156,23 @@ describe('workspace with two people', () => {
     expect(link).toContain(`/signup/invite/${spaceId}/`);
     const b = await chrome.newPage();
     await b.goto(`${server.url}${link}`);
+    // The invitation screen signs in an existing account; a newcomer registers from it.
+    await b.getByRole('link', { name: 'Register New Account' }).click();
+    await b.waitForURL((url) => url.pathname.startsWith(`/signup/user/p/${spaceId}`));
+    await b.getByPlaceholder('Enter your email').fill(bEmail);
     await b.getByPlaceholder('Enter your full name').fill('Bo Test');
     await b.getByPlaceholder('Enter your password').fill(PASSWORD);
-    await b.getByRole('button', { name: /Register|Join|Accept/ }).click();
+    await b.getByRole('button', { name: 'Register New Account' }).click();
+    await b.waitForURL((url) => url.pathname === '/signup/finish', { timeout: 20_000 });
+    await b.getByRole('button', { name: 'Go to Brisklane' }).click();
+    // The invitation made A's team B's current one, so the space is in B's sidebar.
+    await spaceRow(b, 'Launch').click();
     await b.waitForURL((url) => url.pathname.startsWith(`/${spaceId}`), { timeout: 20_000 });
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
   });
 
   // The service does not list a space for the registered user it was shared with yet.
-  it.skip("A renames a shared space and B's sidebar follows live", async () => {
+  it("A renames a shared space and B's sidebar follows live", async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     await createSpace(a, 'Before');
@@ -169,6 +184,8 @@ describe('workspace with two people', () => {
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);
+    // A registered user keeps their own team current; the shared space is in A's team.
+    await switchTeam(b, "Ann's team");
     await spaceRow(b, 'Before').waitFor();
 
     await openSpaceMenu(a, 'Before', 'Edit Space');
@@ -179,7 +196,7 @@ describe('workspace with two people', () => {
   });
 
   // The service does not list a space for the registered user it was shared with yet.
-  it.skip('A removes B from the space B is looking at, and B is moved to their first space', async () => {
+  it('A removes B from the space B is looking at, and B is moved to their first space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const shared = await createSpace(a, 'Shared');
@@ -191,6 +208,7 @@ describe('workspace with two people', () => {
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);
+    await switchTeam(b, "Ann's team");
     await b.goto(`${server.url}/${shared}/tasks`);
     await spaceRow(b, 'Shared').waitFor();
 

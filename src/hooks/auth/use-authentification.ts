@@ -101,14 +101,17 @@ export function useAuthentification() {
           fetchPolicy: 'network-only',
         });
         if (result.error || !result.data) return t('auth.errors.checkingEmail');
-        return result.data.checkEmail === 'No Registered' ? false : t('auth.errors.emailInUse');
+        // Someone invited by e-mail already has an account waiting for its owner: signing
+        // up from their invitation completes it, so that address is not taken for them.
+        const waitingForInvitee = result.data.checkEmail === 'Pending Registration' && Boolean(space || invited);
+        return result.data.checkEmail === 'No Registered' || waitingForInvitee ? false : t('auth.errors.emailInUse');
       } catch {
         return t('auth.errors.checkingEmail');
       } finally {
         setCheckingEmail(false);
       }
     },
-    [client, t],
+    [client, invited, space, t],
   );
 
   const signIn = useCallback(
