@@ -163,9 +163,9 @@ describe('workspace with two people', () => {
     await b.getByPlaceholder('Enter your full name').fill('Bo Test');
     await b.getByPlaceholder('Enter your password').fill(PASSWORD);
     await b.getByRole('button', { name: 'Register New Account' }).click();
-    await b.waitForURL((url) => url.pathname === '/signup/finish', { timeout: 20_000 });
-    await b.getByRole('button', { name: 'Go to Brisklane' }).click();
-    // The invitation made A's team B's current one, so the space is in B's sidebar.
+    // Signed in by the sign-up, B is sent past the finish page into the workspace; joining
+    // from the invitation made A's team B's current one, so the space is in B's sidebar.
+    await b.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
     await spaceRow(b, 'Launch').click();
     await b.waitForURL((url) => url.pathname.startsWith(`/${spaceId}`), { timeout: 20_000 });
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
