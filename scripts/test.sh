@@ -16,7 +16,7 @@ npx eslint . --max-warnings=0
 npx tsc --noEmit -p tsconfig.json
 
 step "client unit tests"
-npx vitest run --reporter=dot
+npx vitest run --reporter=dot --silent=passed-only
 
 step "client build"
 ./scripts/build-client.sh
@@ -28,7 +28,7 @@ step "native tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
 step "browser tests"
-npx vitest run --config e2e/vitest.config.ts --reporter=dot
+npx vitest run --config e2e/vitest.config.ts --reporter=dot --silent=passed-only
 
 echo
 echo "All tests passed."
