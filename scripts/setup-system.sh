@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config git clang-format
+  build-essential cmake ninja-build ccache pkg-config git clang-format curl sqlite3
   googletest libgtest-dev libgmock-dev
   # desktop host
   libwebkit2gtk-4.1-dev libbrotli-dev libsodium-dev libcairo2-dev libnotify-dev
