@@ -52,6 +52,11 @@ function setup() {
             : operation.operationName === 'EdiProject'
               ? { ediProject: space }
               : undefined;
+        if (operation.operationName === 'GetUsers') {
+          observer.next({ data: { getUsers: [] } });
+          observer.complete();
+          return;
+        }
         if (!data) return;
         overlap.inFlight += 1;
         overlap.most = Math.max(overlap.most, overlap.inFlight);
@@ -99,5 +104,8 @@ describe('useSendInvites', () => {
     expect(sent.filter((op) => op.name === 'AddUserTeam' || op.name === 'EdiProject')).toEqual([
       { name: 'EdiProject', variables: { id: 's1', users: ['u1', 'u2'], newusers: [{ email: 'a@example.org' }] } },
     ]);
+    // The new address is a user the team list has not seen: it is asked for again.
+    const names = sent.map((op) => op.name);
+    expect(names.lastIndexOf('GetUsers')).toBeGreaterThan(names.indexOf('EdiProject'));
   });
 });

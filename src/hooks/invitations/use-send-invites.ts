@@ -1,4 +1,6 @@
 import { useCallback, useState } from 'react';
+import { useApolloClient } from '@apollo/client/react';
+import { GET_USERS } from '@/js/queries/users';
 import { useTeam } from '@/hooks/teams';
 import { useSpaceUpdate } from '@/hooks/spaces';
 
@@ -16,22 +18,33 @@ export interface Invitation {
 export function useSendInvites() {
   const { ediProject } = useSpaceUpdate();
   const { addUserTeam } = useTeam();
+  const client = useApolloClient();
   const [loading, setLoading] = useState(false);
+  // Not awaited: the invitation is done once sent, and the lists fill in when the answer lands.
+  const refreshTeamUsers = useCallback(() => {
+    void client.refetchQueries({ include: [GET_USERS] }).catch((error: unknown) => {
+      console.error('Refreshing the team users failed:', error);
+    });
+  }, [client]);
   const sendInvites = useCallback(
     async ({ spaceId, users, newEmails }: Invitation): Promise<boolean> => {
       setLoading(true);
       try {
         if (spaceId) {
           const result = await ediProject({ id: spaceId, users, newusers: newEmails.map((email) => ({ email })) });
+          // Addresses new to the team arrive as users the team list does not hold yet;
+          // without them, member lists show those people as blanks.
+          if (result && newEmails.length) refreshTeamUsers();
           return Boolean(result);
         }
         for (const email of newEmails) await addUserTeam(email);
+        if (newEmails.length) refreshTeamUsers();
         return true;
       } finally {
         setLoading(false);
       }
     },
-    [addUserTeam, ediProject],
+    [addUserTeam, ediProject, refreshTeamUsers],
   );
   return { sendInvites, loading };
 }
