@@ -215,6 +215,15 @@ void add_team_member(store::Database& db, const std::string& team_id, const std:
              {team_id, user_id});
 }
 
+void ensure_personal_space(store::Database& db, const std::string& team_id,
+                           const std::string& user_id) {
+  if (db.query_one("SELECT 1 FROM projects p JOIN project_members m ON m.project_id = p.id "
+                   "WHERE p.team_id = ? AND p.is_personal = 1 AND m.user_id = ?",
+                   {team_id, user_id}))
+    return;
+  create_project(db, team_id, "Personal", user_id, true);
+}
+
 std::string create_project(store::Database& db, const std::string& team_id, const std::string& name,
                            const std::string& author_id, bool personal) {
   std::string id = store::new_id();

@@ -45,6 +45,9 @@ std::string create_project(store::Database& db, const std::string& team_id, cons
                            const std::string& author_id, bool personal);
 void add_project_member(store::Database& db, const std::string& project_id,
                         const std::string& user_id);
+// Every member has one personal space in each team; creates it when the user has none there.
+void ensure_personal_space(store::Database& db, const std::string& team_id,
+                           const std::string& user_id);
 // Lower-case letters and digits joined by dashes, e.g. "Acme Inc." → "acme-inc".
 std::string url_label(const std::string& name);
 

@@ -124,6 +124,7 @@ void join_project(store::Database& db, const std::string& user_id, const std::st
   add_team_member(db, *team, user_id);
   add_project_member(db, project_id, user_id);
   db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
+  ensure_personal_space(db, *team, user_id);
 }
 
 // A new member gets a team when they join none, and always a personal space in their team.
@@ -135,7 +136,7 @@ void set_up_new_member(store::Database& db, const std::string& user_id,
     team = create_team(db, name, user_id);
     db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
   }
-  create_project(db, *team, "Personal", user_id, true);
+  ensure_personal_space(db, *team, user_id);
 }
 
 // ---- queries --------------------------------------------------------------------------------
@@ -266,11 +267,20 @@ json login(const ResolveInfo& info) {
   auto& db = ctx.services->db;
   std::string email = checked_email(info);
   std::string password = arg_text(info, "password");
+  auth::LoginThrottle* throttle = ctx.services->login_throttle;
+  if (throttle)
+    if (auto refusal = throttle->refusal(email, ctx.remote_address)) throw bad_input(*refusal);
   auto user = user_by_email(db, email);
-  if (!user || store::is_null(*user, "password_hash")) throw bad_input("No such user found");
+  if (!user || store::is_null(*user, "password_hash")) {
+    if (throttle) throttle->record_failure(email, ctx.remote_address);
+    throw bad_input("No such user found");
+  }
   if (password.empty() || password.size() > kMaxPasswordLength ||
-      !auth::verify_password(store::text(*user, "password_hash"), password))
+      !auth::verify_password(store::text(*user, "password_hash"), password)) {
+    if (throttle) throttle->record_failure(email, ctx.remote_address);
     throw bad_input("Invalid password");
+  }
+  if (throttle) throttle->record_success(email);
   std::string user_id = store::text(*user, "id");
   std::optional<json> answer;
   db.transaction([&] {

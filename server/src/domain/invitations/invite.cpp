@@ -71,6 +71,7 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
       "SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, invitee.user_id});
   if (invitee.registered) {
     accounts::add_team_member(db, team_id, invitee.user_id);
+    accounts::ensure_personal_space(db, team_id, invitee.user_id);
   } else {
     db.execute(
         "INSERT INTO team_members (team_id, user_id, invited, created_at) VALUES (?, ?, 1, ?) "
