@@ -6,6 +6,7 @@
 # a command that starts such a service on 127.0.0.1:$PORT_OURS (for example a
 # bench mode of build/server/brisklane-server that loads bench/graphql/schema.graphql
 # and the data file given as $DATA). Until then only the graphql-js figures print.
+# The real service against graphql-js on the service schema: http-service.sh.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=${BUILD:-build}
