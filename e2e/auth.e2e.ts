@@ -1,8 +1,16 @@
-import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import {
+  PASSWORD,
+  freshAddress,
+  launchBrowser,
+  mailedLink as mailedLinkMatching,
+  registeredAccount as registerAccount,
+  startServer,
+  submitSignIn,
+  type RunningBrowser,
+  type RunningServer,
+} from './support';
 
 // Signing up, verifying, signing in and resetting a password as a new user would, against
 // the real service; mail is read from the service's outbox folder.
@@ -11,7 +19,6 @@ let server: RunningServer;
 let chrome: RunningBrowser;
 
 const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
-const PASSWORD = 'correct-horse-9';
 
 beforeAll(async () => {
   server = await startServer();
@@ -23,9 +30,6 @@ afterAll(async () => {
   await server?.stop();
 });
 
-let counter = 0;
-const freshAddress = () => `user${Date.now()}-${++counter}@example.com`;
-
 const pathOf = (page: Page) => {
   const url = new URL(page.url());
   return url.pathname;
@@ -35,52 +39,16 @@ async function waitForPath(page: Page, pathname: string) {
   await page.waitForURL((url) => url.pathname === pathname, { timeout: 20_000 });
 }
 
-async function graphql(query: string, variables: Record<string, unknown>) {
-  const response = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ query, variables }),
-  });
-  return (await response.json()) as { data?: Record<string, unknown>; errors?: Array<{ message: string }> };
-}
-
 /** An account made through the service directly, for tests that start signed out. */
-async function registeredAccount(): Promise<string> {
-  const email = freshAddress();
-  const result = await graphql(
-    'mutation ($email: String, $password: String) { setUserBasic(firstname: "Ann", lastname: " ", email: $email, password: $password) { token } }',
-    { email, password: PASSWORD },
-  );
-  expect(result.errors).toBeUndefined();
-  return email;
-}
+const registeredAccount = () => registerAccount(server, { firstname: 'Ann', lastname: ' ', who: 'user' });
 
 /** The newest link to `path` mailed to `email`, as a path with its query. */
-async function mailedLink(email: string, path: string): Promise<string> {
-  const outbox = join(server.dataDir, 'outbox');
+function mailedLink(email: string, path: string): Promise<string> {
   const pattern = new RegExp(`https?://[^\\s]+${path.replace(/\//g, '\\/')}\\?[^\\s]+`);
-  const deadline = Date.now() + 10_000;
-  while (Date.now() < deadline) {
-    const files = (await readdir(outbox).catch(() => [] as string[])).sort().reverse();
-    for (const file of files) {
-      const text = await readFile(join(outbox, file), 'utf8');
-      const match = text.includes(email) ? pattern.exec(text) : null;
-      if (match) {
-        const url = new URL(match[0]);
-        return url.pathname + url.search;
-      }
-    }
-    await new Promise((r) => setTimeout(r, 200));
-  }
-  throw new Error(`No mail to ${email} with a ${path} link in ${outbox}`);
+  return mailedLinkMatching(server, email, pattern, `mail to ${email} with a ${path} link`);
 }
 
-async function signIn(page: Page, email: string, password: string) {
-  await page.goto(`${server.url}/signin`);
-  await page.getByPlaceholder('Enter your email').fill(email);
-  await page.getByPlaceholder('Enter your password').fill(password);
-  await page.getByRole('button', { name: 'Sign In' }).click();
-}
+const signIn = (page: Page, email: string, password: string) => submitSignIn(page, server, email, password);
 
 // The field's own message (the transport may also toast the service's text).
 const fieldMessage = (page: Page, field: string, text: string) => page.locator(`#${field}-error`, { hasText: text });

@@ -4,12 +4,19 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { freePort, launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import {
+  freePort,
+  launchBrowser,
+  registeredAccount as registerAccount,
+  signIn as signInAt,
+  startServer,
+  type RunningBrowser,
+  type RunningServer,
+} from './support';
 
 // The client's data layer against the real service: the start-up prefetch, the silent
 // refresh of an expired access token, and recovery after the service restarts.
 
-const PASSWORD = 'correct-horse-9';
 const STAGE_ONE = ['GetUser', 'GetTeam', 'GetProjects', 'GetUsers', 'GetPrivats', 'GetTasksChat'];
 const STAGE_TWO = ['GetAiConversations', 'GetNotifications', 'GetEvents', 'GetVideocalls'];
 
@@ -78,30 +85,8 @@ async function waitForAnswers(answers: Answer[], operations: string[], since = 0
   }
 }
 
-let counter = 0;
-async function registeredAccount(): Promise<string> {
-  const email = `data${Date.now()}-${++counter}@example.com`;
-  const response = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({
-      query:
-        'mutation ($email: String, $password: String) { setUserBasic(firstname: "Dee", lastname: "Layer", email: $email, password: $password) { token } }',
-      variables: { email, password: PASSWORD },
-    }),
-  });
-  const result = (await response.json()) as { errors?: unknown[] };
-  expect(result.errors).toBeUndefined();
-  return email;
-}
-
-async function signIn(page: Page, email: string) {
-  await page.goto(`${server.url}/signin`);
-  await page.getByPlaceholder('Enter your email').fill(email);
-  await page.getByPlaceholder('Enter your password').fill(PASSWORD);
-  await page.getByRole('button', { name: 'Sign In' }).click();
-  await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
-}
+const registeredAccount = () => registerAccount(server, { firstname: 'Dee', lastname: 'Layer', who: 'data' });
+const signIn = (page: Page, email: string) => signInAt(page, server, email);
 
 const errorToasts = (page: Page) => page.locator('.ts-toast .ts-toast__dot[data-variant="error"]').count();
 

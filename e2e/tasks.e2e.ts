@@ -1,6 +1,14 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import {
+  gql,
+  launchBrowser,
+  registeredAccount,
+  signIn as signInAt,
+  startServer,
+  type RunningBrowser,
+  type RunningServer,
+} from './support';
 
 // The task screen against the real service: boards and lists filled through the
 // service's own task and column operations, driven as a user would.
@@ -8,7 +16,6 @@ import { launchBrowser, startServer, type RunningBrowser, type RunningServer } f
 let server: RunningServer;
 let chrome: RunningBrowser;
 
-const PASSWORD = 'correct-horse-9';
 let counter = 0;
 
 beforeAll(async () => {
@@ -21,47 +28,8 @@ afterAll(async () => {
   await server?.stop();
 });
 
-async function register(firstname: string): Promise<string> {
-  const email = `${firstname.toLowerCase()}${Date.now()}-${++counter}@example.com`;
-  const response = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({
-      query:
-        'mutation ($email: String, $password: String, $firstname: String) { setUserBasic(firstname: $firstname, lastname: "Test", email: $email, password: $password) { token } }',
-      variables: { email, password: PASSWORD, firstname },
-    }),
-  });
-  const result = (await response.json()) as { errors?: unknown[] };
-  expect(result.errors).toBeUndefined();
-  return email;
-}
-
-async function signIn(page: Page, email: string) {
-  await page.goto(`${server.url}/signin`);
-  await page.getByPlaceholder('Enter your email').fill(email);
-  await page.getByPlaceholder('Enter your password').fill(PASSWORD);
-  await page.getByRole('button', { name: 'Sign In' }).click();
-  await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
-}
-
-/** Runs an operation as the signed-in user of the page, with its session cookies. */
-async function gql<T = Record<string, unknown>>(page: Page, query: string, variables: Record<string, unknown> = {}): Promise<T> {
-  const result = await page.evaluate(
-    async ({ query, variables }) => {
-      const response = await fetch('/graphql', {
-        method: 'POST',
-        credentials: 'include',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ query, variables }),
-      });
-      return (await response.json()) as { data?: unknown; errors?: { message: string }[] };
-    },
-    { query, variables },
-  );
-  if (result.errors?.length) throw new Error(result.errors.map((error) => error.message).join('; '));
-  return result.data as T;
-}
+const register = (firstname: string) => registeredAccount(server, { firstname });
+const signIn = (page: Page, email: string) => signInAt(page, server, email);
 
 interface Board {
   spaceId: string;
