@@ -15,6 +15,15 @@ class Invitations : public ::testing::Test {
     auto row = w.db().query_one("SELECT id FROM users WHERE email = ?", {email});
     return row ? store::text(*row, "id") : "";
   }
+
+  std::int64_t personal_spaces(const std::string& team, const std::string& user) {
+    return store::integer(
+        *w.db().query_one(
+            "SELECT COUNT(*) AS n FROM projects p JOIN project_members m ON m.project_id = p.id "
+            "WHERE p.team_id = ? AND p.is_personal = 1 AND m.user_id = ?",
+            {team, user}),
+        "n");
+  }
 };
 
 TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
@@ -93,6 +102,20 @@ TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
   json spaces = w.data(invitee, kGetProjects)["getProjects"];
   for (const auto& p : spaces) sees = sees || p["id"] == s;
   EXPECT_TRUE(sees);
+  // Joining the space and setting up the new member leave one personal space, not two.
+  EXPECT_EQ(personal_spaces(alpha, invitee), 1);
+}
+
+TEST_F(Invitations, RegisteredUserInvitedIntoAnotherTeamGetsOnePersonalSpaceThere) {
+  std::string dan = w.user("Dan");
+  w.team("Dan's team", dan);
+  auto dan_email =
+      store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {dan}), "email");
+  std::string launch = w.space(alpha, "Launch", ann);
+  std::string docs = w.space(alpha, "Docs", ann);
+  w.data(ann, kEdiProject, {{"id", launch}, {"newusers", {{{"email", dan_email}}}}});
+  w.data(ann, kEdiProject, {{"id", docs}, {"newusers", {{{"email", dan_email}}}}});
+  EXPECT_EQ(personal_spaces(alpha, dan), 1);
 }
 
 TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
