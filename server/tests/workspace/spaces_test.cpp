@@ -122,5 +122,85 @@ TEST_F(Spaces, PositionIsEachMembersOwn) {
   EXPECT_NE(position_for(bob), 150.5);
 }
 
+// The list is loaded for all spaces at once; each entry must match what the same space answers on
+// its own, with members, unread counts and the viewer's own settings, in the viewer's order.
+TEST_F(Spaces, ListMatchesEachSpaceAnsweredAlone) {
+  const std::string fields =
+      "id name isPersonal logo color position updated unread lastMessage createdAt users { id "
+      "email firstname lastname isAuth logged login role deviceId settings { id name active } "
+      "onboardingChecklist { learnBasics dismissed } createdAt }";
+  const std::string list_doc = "query { getProjects { " + fields + " } }";
+  const std::string one_doc = "query ($id: ID!) { getProjectBasic(id: $id) { " + fields + " } }";
+
+  w.db().execute(
+      "INSERT INTO settings (id, user_id, name, active, created_at, updated_at) VALUES "
+      "('s1', ?, 'sound', 1, '2024-01-01', '2024-01-01')",
+      {ann});
+  std::vector<std::string> mine;
+  for (int i = 0; i < 12; ++i) {
+    std::vector<std::string> members = {i % 2 ? bob : cid};
+    if (i % 3 == 0) members.push_back(bob);
+    mine.push_back(w.space(alpha, "Space " + std::to_string(i), i % 4 ? ann : bob,
+                           i % 4 ? members : std::vector<std::string>{ann, cid}));
+  }
+  std::string not_mine = w.space(alpha, "Not mine", bob, {cid});
+  std::string other_team = w.team("Beta", bob, {ann});
+  w.space(other_team, "Beta space", bob, {ann});
+
+  // A custom order for some spaces, and messages on either side of the viewer's last visit.
+  for (int i : {2, 5, 9})
+    w.data(ann, kUpdateSpacePosition, {{"project", mine[i]}, {"position", -i}});
+  int sent = 0;
+  auto message = [&](const std::string& space, const std::string& author, const char* at) {
+    w.db().execute(
+        "INSERT INTO messages (id, team_id, author_id, project_id, created_at) VALUES (?, ?, ?, "
+        "?, ?)",
+        {"m" + std::to_string(++sent), alpha, author, space, std::string(at)});
+  };
+  w.db().execute(
+      "UPDATE project_members SET last_viewed = '2025-01-01' WHERE user_id = ? AND "
+      "project_id IN (?, ?)",
+      {ann, mine[1], mine[2]});
+  for (const auto& s : {mine[1], mine[2], mine[7], not_mine}) {
+    message(s, bob, "2024-06-01");
+    message(s, bob, "2026-06-01");
+    message(s, ann, "2026-07-01");
+  }
+
+  json list = w.data(ann, list_doc)["getProjects"];
+  std::vector<std::string> expected_ids = {mine[9], mine[5], mine[2]};
+  std::vector<std::string> listed;
+  for (const auto& p : list) listed.push_back(p["id"]);
+  ASSERT_EQ(listed.size(), mine.size() + 1);  // and Ann's personal space
+  EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3), expected_ids);
+  EXPECT_EQ(sorted(listed), sorted([&] {
+              auto all = mine;
+              all.push_back(w.personal_space(alpha, ann));
+              return all;
+            }()));
+
+  for (const auto& p : list) {
+    // The single-space answer leaves out the list-only fields.
+    json alone = w.data(ann, one_doc, {{"id", p["id"]}})["getProjectBasic"];
+    json listed_entry = p;
+    for (const char* key : {"isPersonal", "position", "updated", "createdAt"}) {
+      EXPECT_FALSE(listed_entry[key].is_null()) << key;
+      listed_entry.erase(key);
+      alone.erase(key);
+    }
+    EXPECT_EQ(listed_entry, alone) << p["name"];
+  }
+  auto unread_of = [&](const std::string& id) {
+    for (const auto& p : list)
+      if (p["id"] == id) return p["unread"].get<int>();
+    return -1;
+  };
+  EXPECT_EQ(unread_of(mine[1]), 1);
+  EXPECT_EQ(unread_of(mine[7]), 2);
+  EXPECT_EQ(unread_of(mine[3]), 0);
+  // Only the viewer's own entry carries settings.
+  for (const auto& u : list[0]["users"]) EXPECT_EQ(u["settings"].size(), u["id"] == ann ? 1u : 0u);
+}
+
 }  // namespace
 }  // namespace brisklane::testing

@@ -1,6 +1,8 @@
 #include "domain/accounts/records.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace brisklane::domain::accounts {
 
@@ -23,7 +25,24 @@ json parse_json_or(const Row& row, std::string_view column, json fallback) {
   return parsed.is_discarded() ? fallback : parsed;
 }
 
-json user_from_row(store::Database& db, const Row& row, const std::string& viewer_id) {
+json user_settings(store::Database& db, const std::string& user_id) {
+  json settings = json::array();
+  for (const auto& s :
+       db.query("SELECT id, name, active, created_at, updated_at FROM settings WHERE user_id = ? "
+                "ORDER BY name",
+                {user_id})) {
+    settings.push_back({{"__typename", "Setting"},
+                        {"id", store::text(s, "id")},
+                        {"name", store::text(s, "name")},
+                        {"active", boolean(s, "active")},
+                        {"createdAt", store::text(s, "created_at")},
+                        {"updatedAt", store::text(s, "updated_at")}});
+  }
+  return settings;
+}
+
+// `viewer_settings` is only read when the row is the viewer's own: others never see settings.
+json user_from_row(const Row& row, const std::string& viewer_id, const json& viewer_settings) {
   std::string id = store::text(row, "id");
   bool self = id == viewer_id;
   json u = json::object();
@@ -45,21 +64,7 @@ json user_from_row(store::Database& db, const Row& row, const std::string& viewe
   u["deviceId"] = self ? text_or_null(row, "device_id") : json(nullptr);
   u["browserId"] = self ? text_or_null(row, "browser_id") : json(nullptr);
   u["connection"] = text_or_null(row, "connection");
-  json settings = json::array();
-  if (self) {
-    for (const auto& s :
-         db.query("SELECT id, name, active, created_at, updated_at FROM settings WHERE user_id = ? "
-                  "ORDER BY name",
-                  {id})) {
-      settings.push_back({{"__typename", "Setting"},
-                          {"id", store::text(s, "id")},
-                          {"name", store::text(s, "name")},
-                          {"active", boolean(s, "active")},
-                          {"createdAt", store::text(s, "created_at")},
-                          {"updatedAt", store::text(s, "updated_at")}});
-    }
-  }
-  u["settings"] = settings;
+  u["settings"] = self ? viewer_settings : json::array();
   json checklist = parse_json_or(row, "onboarding_checklist", json::object());
   json full = json::object();
   for (const char* key : {"learnBasics", "inviteTeam", "joinCommunity", "checkoutAiAgents",
@@ -76,6 +81,33 @@ constexpr const char* kUserColumns =
     "id, email, firstname, lastname, description, linkedin, profile_img, is_auth, logged, login, "
     "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
     "onboarding_checklist, created_at, updated_at";
+constexpr const char* kMemberUserColumns =
+    "u.id, u.email, u.firstname, u.lastname, u.description, u.linkedin, u.profile_img, u.is_auth, "
+    "u.logged, u.login, u.role, u.language, u.theme, u.dark, u.device_id, u.browser_id, "
+    "u.connection, u.current_team_id, u.onboarding_checklist, u.created_at, u.updated_at";
+
+constexpr const char* kProjectColumns =
+    "p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, p.position, p.last_message, "
+    "p.updated, p.created_at, m.position AS member_position, m.last_viewed";
+
+json project_from_row(const Row& row, std::int64_t unread) {
+  json p = json::object();
+  p["__typename"] = "Project";
+  p["id"] = store::text(row, "id");
+  p["name"] = text_or_null(row, "name");
+  p["isPersonal"] = boolean(row, "is_personal");
+  p["key"] = text_or_null(row, "key");
+  p["logo"] = text_or_null(row, "logo");
+  p["color"] = text_or_null(row, "color");
+  p["position"] = store::is_null(row, "member_position") ? store::real(row, "position")
+                                                         : store::real(row, "member_position");
+  p["unread"] = unread;
+  p["lastMessage"] = text_or_null(row, "last_message");
+  p["updated"] = text_or_null(row, "updated");
+  p["createdAt"] = text_or_null(row, "created_at");
+  p["_teamId"] = store::text(row, "team_id");
+  return p;
+}
 
 }  // namespace
 
@@ -84,7 +116,8 @@ std::optional<json> load_user(store::Database& db, const std::string& user_id,
   auto row =
       db.query_one(std::string("SELECT ") + kUserColumns + " FROM users WHERE id = ?", {user_id});
   if (!row) return std::nullopt;
-  return user_from_row(db, *row, viewer_id);
+  bool self = user_id == viewer_id;
+  return user_from_row(*row, viewer_id, self ? user_settings(db, user_id) : json::array());
 }
 
 std::optional<json> load_team(store::Database& db, const std::string& team_id) {
@@ -110,33 +143,58 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id) {
 
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
                                  const std::string& viewer_id) {
-  auto row = db.query_one(
-      "SELECT p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, p.position, "
-      "p.last_message, p.updated, p.created_at, m.position AS member_position, m.last_viewed "
-      "FROM projects p LEFT JOIN project_members m ON m.project_id = p.id AND m.user_id = ? "
-      "WHERE p.id = ?",
-      {viewer_id, project_id});
+  auto row = db.query_one(std::string("SELECT ") + kProjectColumns +
+                              " FROM projects p LEFT JOIN project_members m ON m.project_id = p.id "
+                              "AND m.user_id = ? WHERE p.id = ?",
+                          {viewer_id, project_id});
   if (!row) return std::nullopt;
-  json p = json::object();
-  p["__typename"] = "Project";
-  p["id"] = store::text(*row, "id");
-  p["name"] = text_or_null(*row, "name");
-  p["isPersonal"] = boolean(*row, "is_personal");
-  p["key"] = text_or_null(*row, "key");
-  p["logo"] = text_or_null(*row, "logo");
-  p["color"] = text_or_null(*row, "color");
-  p["position"] = store::is_null(*row, "member_position") ? store::real(*row, "position")
-                                                          : store::real(*row, "member_position");
   auto unread = db.query_one(
       "SELECT COUNT(*) AS n FROM messages WHERE project_id = ? AND parent_id IS NULL AND "
       "(author_id IS NULL OR author_id <> ?) AND created_at > COALESCE(?, '')",
       {project_id, viewer_id, store::nullable(optional_text(*row, "last_viewed"))});
-  p["unread"] = unread ? integer(*unread, "n") : 0;
-  p["lastMessage"] = text_or_null(*row, "last_message");
-  p["updated"] = text_or_null(*row, "updated");
-  p["createdAt"] = text_or_null(*row, "created_at");
-  p["_teamId"] = store::text(*row, "team_id");
-  return p;
+  return project_from_row(*row, unread ? integer(*unread, "n") : 0);
+}
+
+json member_projects(store::Database& db, const std::string& team_id,
+                     const std::string& viewer_id) {
+  // Three statements whatever the number of spaces: the spaces with their unread counts, their
+  // members, and the viewer's own settings (members are listed in primary-key order, as a
+  // single space's member list is).
+  auto rows = db.query(
+      std::string("SELECT ") + kProjectColumns +
+          ", (SELECT COUNT(*) FROM messages x WHERE x.project_id = p.id AND x.parent_id IS NULL "
+          "AND (x.author_id IS NULL OR x.author_id <> ?) AND x.created_at > "
+          "COALESCE(m.last_viewed, '')) AS unread FROM projects p JOIN project_members m ON "
+          "m.project_id = p.id AND m.user_id = ? WHERE p.team_id = ? ORDER BY "
+          "COALESCE(m.position, p.position), p.created_at",
+      {viewer_id, viewer_id, team_id});
+  json out = json::array();
+  if (rows.empty()) return out;
+
+  auto members = db.query(
+      std::string("SELECT mm.project_id AS member_of, ") + kMemberUserColumns +
+          " FROM project_members me JOIN projects p ON p.id = me.project_id JOIN project_members "
+          "mm ON mm.project_id = me.project_id JOIN users u ON u.id = mm.user_id WHERE "
+          "me.user_id = ? AND p.team_id = ? ORDER BY mm.project_id, mm.user_id",
+      {viewer_id, team_id});
+  bool viewer_listed = std::any_of(members.begin(), members.end(),
+                                   [&](const Row& r) { return store::text(r, "id") == viewer_id; });
+  json settings = viewer_listed ? user_settings(db, viewer_id) : json::array();
+  std::map<std::string, json, std::less<>> users_of;
+  for (const auto& r : members) {
+    auto& list = users_of[store::text(r, "member_of")];
+    if (list.is_null()) list = json::array();
+    list.push_back(user_from_row(r, viewer_id, settings));
+  }
+
+  for (const auto& r : rows) {
+    json p = project_from_row(r, integer(r, "unread"));
+    auto found = users_of.find(store::text(r, "id"));
+    p["_users"] = found == users_of.end() ? json::array() : found->second;
+    p["_unreadCounted"] = true;
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 json team_users(store::Database& db, const std::string& team_id, bool invited,

@@ -20,6 +20,11 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id);
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
                                  const std::string& viewer_id);
 
+// The viewer's spaces in a team, in list order, each carrying its members under "_users" and its
+// unread count so that Project.users and Project.unread need no further statement; the cost does
+// not grow with the number of spaces.
+json member_projects(store::Database& db, const std::string& team_id, const std::string& viewer_id);
+
 json team_users(store::Database& db, const std::string& team_id, bool invited,
                 const std::string& viewer_id);
 json project_users(store::Database& db, const std::string& project_id,

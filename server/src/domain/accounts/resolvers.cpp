@@ -250,14 +250,7 @@ json get_projects(const ResolveInfo& info) {
   auto& db = ctx.services->db;
   std::string team = current_team_or_fail(ctx);
   const std::string& me = *ctx.user_id;
-  json out = json::array();
-  for (const auto& r :
-       db.query("SELECT p.id FROM projects p JOIN project_members m ON m.project_id = p.id AND "
-                "m.user_id = ? WHERE p.team_id = ? ORDER BY COALESCE(m.position, p.position), "
-                "p.created_at",
-                {me, team}))
-    if (auto p = load_project(db, store::text(r, "id"), me)) out.push_back(*p);
-  return out;
+  return member_projects(db, team, me);
 }
 
 // ---- mutations ------------------------------------------------------------------------------
@@ -506,6 +499,8 @@ json team_author(const ResolveInfo& info) {
 json project_users_field(const ResolveInfo& info) {
   auto& db = db_of(info);
   std::string me = viewer(info);
+  // Lists load members for every space at once, already limited to the viewer's own spaces.
+  if (info.parent.contains("_users") && !me.empty()) return info.parent["_users"];
   std::string project = info.parent.value("id", "");
   if (me.empty() || !is_project_member(db, me, project)) return json::array();
   return project_users(db, project, me);
@@ -514,6 +509,7 @@ json project_users_field(const ResolveInfo& info) {
 json project_unread(const ResolveInfo& info) {
   auto& db = db_of(info);
   std::string me = viewer(info);
+  if (info.parent.contains("_unreadCounted") && !me.empty()) return info.parent["unread"];
   std::string project = info.parent.value("id", "");
   auto row = db.query_one(
       "SELECT COUNT(*) AS n FROM messages m LEFT JOIN project_members pm ON pm.project_id = "
