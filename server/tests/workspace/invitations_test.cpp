@@ -74,7 +74,7 @@ TEST_F(Invitations, TeamInviteByEmailOrList) {
   ASSERT_EQ(mails.size(), 3u);
   bool found = false;
   for (const auto& m : mails)
-    found = found || m.find(std::string(kOrigin) + "/signup/user/" + one) != std::string::npos;
+    found = found || m.find(std::string(kOrigin) + "/signup/user/u/" + one) != std::string::npos;
   EXPECT_TRUE(found);
 
   EXPECT_EQ(w.error(ann, kAddUserTeam, {{"email", "not-an-address"}}), "Email invalid");

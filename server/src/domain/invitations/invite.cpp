@@ -100,7 +100,7 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   if (space_id)
     link = space_invite_link(ctx.origin, *space_id, inviter_id);
   else if (!invitee.registered)
-    link = ctx.origin + "/signup/user/" + http::uri_encode_component(invitee.user_id);
+    link = ctx.origin + "/signup/user/u/" + http::uri_encode_component(invitee.user_id);
   else
     link = ctx.origin + "/";
   std::string action = invitee.registered ? "Open it here:" : "Create your account here:";
