@@ -39,6 +39,7 @@ domain::RequestContext make_context(GraphqlApp& app, const http::Request& reques
   const auto& options = app.services.options;
   ctx.origin = options.public_origin.empty() ? "http://" + options.listen : options.public_origin;
   ctx.secure_cookies = options.public_origin.rfind("https://", 0) == 0;
+  ctx.remote_address = request.remote_address;
   auto cookies = http::parse_cookie_header(request.header("cookie"));
   auto cookie = [&](const char* name) {
     auto it = cookies.find(name);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/graphql_app.hpp"
+#include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -30,6 +31,7 @@ struct Service::Impl {
   std::unique_ptr<auth::Sessions> sessions;
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
+  auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
 };
@@ -75,7 +77,7 @@ unsigned short Service::start() {
     log::error("resolver " + std::string(path) + " failed: " + std::string(what));
   };
   s.graphql.reset(new GraphqlApp{
-      domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.options},
+      domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.options, &s.login_throttle},
       gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
 
   if (o.demo) {
@@ -91,6 +93,7 @@ unsigned short Service::start() {
   http::Routes routes;
   GraphqlApp& app = *s.graphql;
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
+  routes.api = [&app](const http::Request& r) { return handle_oauth(app, r); };
   routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;

@@ -106,6 +106,30 @@ const std::vector<OptionSpec>& specs() {
          o.smtp.from = v;
          return !v.empty();
        }},
+      {"google-client-id", "BRISKLANE_GOOGLE_CLIENT_ID", "ID",
+       "OAuth client id for signing in with Google (off when unset)",
+       [](Options& o, const std::string& v) {
+         o.google.client_id = v;
+         return true;
+       }},
+      {"google-client-secret", "BRISKLANE_GOOGLE_CLIENT_SECRET", "TEXT",
+       "OAuth client secret for signing in with Google",
+       [](Options& o, const std::string& v) {
+         o.google.client_secret = v;
+         return true;
+       }},
+      {"apple-client-id", "BRISKLANE_APPLE_CLIENT_ID", "ID",
+       "Services ID for signing in with Apple (off when unset)",
+       [](Options& o, const std::string& v) {
+         o.apple.client_id = v;
+         return true;
+       }},
+      {"apple-client-secret", "BRISKLANE_APPLE_CLIENT_SECRET", "TEXT",
+       "client secret (signed JWT) for signing in with Apple",
+       [](Options& o, const std::string& v) {
+         o.apple.client_secret = v;
+         return true;
+       }},
   };
   return table;
 }

@@ -13,6 +13,13 @@ struct SmtpSettings {
   std::string from = "Brisklane <no-reply@localhost>";
 };
 
+// A sign-in provider's registered client; empty id or secret leaves that provider off.
+struct OAuthClient {
+  std::string client_id;
+  std::string client_secret;
+  bool configured() const { return !client_id.empty() && !client_secret.empty(); }
+};
+
 struct Options {
   std::string listen = "127.0.0.1:3000";
   std::string data_dir = "./data";
@@ -24,6 +31,8 @@ struct Options {
   int access_token_minutes = 15;
   int refresh_token_days = 30;
   SmtpSettings smtp;
+  OAuthClient google;
+  OAuthClient apple;
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "auth/sessions.hpp"
+#include "auth/throttle.hpp"
 #include "config/options.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
@@ -19,6 +20,7 @@ struct Services {
   mail::Mailer& mailer;
   pubsub::Hub& hub;
   const config::Options& options;
+  auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
 };
 
 // One GraphQL request (or one WebSocket connection's operations).
@@ -29,6 +31,7 @@ struct RequestContext {
   std::string access_token;
   std::string refresh_token;
   std::string origin;  // where links in mail point
+  std::string remote_address;
   bool secure_cookies = false;
   bool over_websocket = false;
   std::vector<std::string> set_cookies;  // Set-Cookie values for the HTTP answer

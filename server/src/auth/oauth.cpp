@@ -1,0 +1,216 @@
+#include "auth/oauth.hpp"
+
+#include <sodium.h>
+
+#include <array>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace brisklane::auth::oauth {
+namespace {
+
+using json = nlohmann::json;
+
+int base64_value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+' || c == '-') return 62;
+  if (c == '/' || c == '_') return 63;
+  return -1;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+const Provider* find_provider(std::string_view name) {
+  static const std::array<Provider, 2> providers{{
+      {"google", "Google", "https://accounts.google.com/o/oauth2/v2/auth",
+       "https://oauth2.googleapis.com/token", "https://accounts.google.com"},
+      {"apple", "Apple", "https://appleid.apple.com/auth/authorize",
+       "https://appleid.apple.com/auth/token", "https://appleid.apple.com"},
+  }};
+  for (const auto& p : providers)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+std::optional<std::string> decode_base64(std::string_view text) {
+  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
+  if (text.size() % 4 == 1) return std::nullopt;
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (char c : text) {
+    int v = base64_value(c);
+    if (v < 0) return std::nullopt;
+    buffer = (buffer << 6) | static_cast<unsigned>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::string encode_base64url(std::string_view bytes) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  unsigned buffer = 0;
+  int bits = 0;
+  for (unsigned char c : bytes) {
+    buffer = (buffer << 8) | c;
+    bits += 8;
+    while (bits >= 6) {
+      bits -= 6;
+      out.push_back(alphabet[(buffer >> bits) & 0x3F]);
+    }
+  }
+  if (bits > 0) out.push_back(alphabet[(buffer << (6 - bits)) & 0x3F]);
+  return out;
+}
+
+ClientStateResult parse_client_state(std::string_view base64) {
+  ClientStateResult result;
+  if (base64.empty()) {
+    result.error = "The sign-in request carries no state.";
+    return result;
+  }
+  auto decoded = decode_base64(base64);
+  if (!decoded) {
+    result.error = "The sign-in state is not valid Base64.";
+    return result;
+  }
+  json parsed = json::parse(*decoded, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    result.error = "The sign-in state is not a valid JSON object.";
+    return result;
+  }
+  ClientState state;
+  if (auto it = parsed.find("redirectUri"); it != parsed.end() && !it->is_null()) {
+    if (!it->is_string()) {
+      result.error = "The sign-in state's redirectUri must be text.";
+      return result;
+    }
+    state.redirect_uri = it->get<std::string>();
+  }
+  result.state = std::move(state);
+  return result;
+}
+
+std::string origin_of(std::string_view url) {
+  auto scheme_end = url.find("://");
+  if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
+  for (char c : url.substr(0, scheme_end))
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+      return {};
+  auto authority_start = scheme_end + 3;
+  auto authority_end = url.find_first_of("/?#\\", authority_start);
+  std::string_view authority = url.substr(authority_start, authority_end == std::string_view::npos
+                                                               ? std::string_view::npos
+                                                               : authority_end - authority_start);
+  // A user part ("https://own@evil.example") would make the origin say something it is not.
+  if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
+  std::string origin(url.substr(0, scheme_end + 3));
+  for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : authority) origin.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return origin;
+}
+
+std::string pkce_challenge(std::string_view verifier) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(verifier.data()),
+                     verifier.size());
+  return encode_base64url(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+std::string url_encode(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> query_param(std::string_view query, std::string_view name) {
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    auto eq = pair.find('=');
+    if (pair.substr(0, eq) != name) continue;
+    std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+    std::string value;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      int hi = 0, lo = 0;
+      if (raw[i] == '%' && i + 2 < raw.size() && (hi = hex_value(raw[i + 1])) >= 0 &&
+          (lo = hex_value(raw[i + 2])) >= 0) {
+        value.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+      } else {
+        // '+' stays itself: Base64 values are often sent without escaping it.
+        value.push_back(raw[i]);
+      }
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
+std::string authorization_url(const Provider& provider, const std::string& client_id,
+                              const std::string& callback_uri, const std::string& state,
+                              const std::string& code_challenge) {
+  return provider.authorization_endpoint + "?response_type=code&client_id=" +
+         url_encode(client_id) + "&redirect_uri=" + url_encode(callback_uri) +
+         "&scope=" + url_encode("openid email profile") + "&state=" + url_encode(state) +
+         "&nonce=" + url_encode(state) + "&code_challenge=" + url_encode(code_challenge) +
+         "&code_challenge_method=S256";
+}
+
+std::string encode_flow(const Flow& flow) {
+  json j{{"p", flow.provider},
+         {"n", flow.nonce},
+         {"v", flow.verifier},
+         {"r", flow.redirect_uri},
+         {"e", flow.expires_at}};
+  return encode_base64url(j.dump());
+}
+
+std::optional<Flow> decode_flow(std::string_view cookie_value) {
+  auto decoded = decode_base64(cookie_value);
+  if (!decoded) return std::nullopt;
+  json j = json::parse(*decoded, nullptr, false);
+  if (!j.is_object()) return std::nullopt;
+  try {
+    Flow flow;
+    flow.provider = j.at("p").get<std::string>();
+    flow.nonce = j.at("n").get<std::string>();
+    flow.verifier = j.at("v").get<std::string>();
+    flow.redirect_uri = j.at("r").get<std::string>();
+    flow.expires_at = j.at("e").get<std::int64_t>();
+    return flow;
+  } catch (const json::exception&) {
+    return std::nullopt;
+  }
+}
+
+bool same_secret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace brisklane::auth::oauth
