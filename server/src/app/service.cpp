@@ -42,15 +42,10 @@ Service::Service(config::Options options) : impl_(std::make_unique<Impl>()) {
 
 Service::~Service() = default;
 
-unsigned short Service::start() {
+GraphqlApp& Service::open(InternalErrorReport report) {
   auto& s = *impl_;
+  if (s.graphql) return *s.graphql;
   const auto& o = s.options;
-  http::ServerSettings settings;
-  if (!http::split_listen_address(o.listen, settings.host, settings.port))
-    throw std::runtime_error("listen address must be HOST:PORT, got " + o.listen);
-  settings.client_dir = o.client_dir;
-  settings.public_origin = o.public_origin;
-
   std::filesystem::create_directories(o.data_dir);
   s.db = store::open_sqlite((std::filesystem::path(o.data_dir) / "brisklane.db").string());
   s.sessions = std::make_unique<auth::Sessions>(
@@ -73,12 +68,26 @@ unsigned short Service::start() {
   domain::tasks::bind_resolvers(schema, subscriptions);
   domain::reads::bind_resolvers(schema, subscriptions);
   gql::EngineOptions engine_options;
-  engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
-    log::error("resolver " + std::string(path) + " failed: " + std::string(what));
-  };
+  engine_options.on_internal_error = std::move(report);
+  if (!engine_options.on_internal_error)
+    engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
+      log::error("resolver " + std::string(path) + " failed: " + std::string(what));
+    };
   s.graphql.reset(new GraphqlApp{
       domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.options, &s.login_throttle},
       gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
+  return *s.graphql;
+}
+
+unsigned short Service::start() {
+  auto& s = *impl_;
+  const auto& o = s.options;
+  http::ServerSettings settings;
+  if (!http::split_listen_address(o.listen, settings.host, settings.port))
+    throw std::runtime_error("listen address must be HOST:PORT, got " + o.listen);
+  settings.client_dir = o.client_dir;
+  settings.public_origin = o.public_origin;
+  open();
 
   if (o.demo) {
     auto demo = demo::ensure_demo_data(*s.db, o.demo_password);

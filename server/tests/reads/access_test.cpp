@@ -3,13 +3,14 @@
 
 #include <map>
 
-#include "reads_fixture.hpp"
+#include "read_documents.hpp"
+#include "support/service_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
 
 // One record of every kind the start-up lists read, owned by `user` in `team`/`space`.
-std::map<std::string, std::string> seed_team(Reads& r, const std::string& user,
+std::map<std::string, std::string> seed_team(InProcessService& r, const std::string& user,
                                              const std::string& team, const std::string& space) {
   std::map<std::string, std::string> id;
   for (const char* kind : {"privat", "message", "notification", "wall", "file", "folder", "event",
@@ -67,10 +68,10 @@ std::map<std::string, std::string> seed_team(Reads& r, const std::string& user,
 }
 
 struct TwoTeams : ::testing::Test {
-  Reads r;
+  InProcessService r;
   std::string alice = r.user("Alice"), bob = r.user("Bob");
   std::string team_a = r.team("Alpha", alice), team_b = r.team("Beta", bob);
-  std::string space_a = r.space(team_a, alice), space_b = r.space(team_b, bob);
+  std::string space_a = r.space(team_a, "Space", alice), space_b = r.space(team_b, "Space", bob);
   std::map<std::string, std::string> a = seed_team(r, alice, team_a, space_a);
   std::map<std::string, std::string> b = seed_team(r, bob, team_b, space_b);
 };
@@ -161,10 +162,10 @@ TEST_F(TwoTeams, ATeammateSeesSharedSpacesButNotPrivateOnes) {
 }
 
 TEST(ReadsForANewTeam, EveryListIsEmpty) {
-  Reads r;
+  InProcessService r;
   std::string dana = r.user("Dana");
   std::string team = r.team("Fresh", dana);
-  std::string space = r.space(team, dana);
+  std::string space = r.space(team, "Space", dana);
   for (const auto& c : kLists) {
     SCOPED_TRACE(c.label);
     json vars = json::object();
@@ -176,7 +177,7 @@ TEST(ReadsForANewTeam, EveryListIsEmpty) {
 }
 
 TEST(ReadsWithoutSession, AreRefused) {
-  Reads r;
+  InProcessService r;
   for (const auto& c : kLists) {
     SCOPED_TRACE(c.label);
     EXPECT_NE(r.error("", c.document), "");

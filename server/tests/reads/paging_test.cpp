@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "reads_fixture.hpp"
+#include "read_documents.hpp"
+#include "support/service_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
@@ -15,10 +16,10 @@ std::string at_minute(int minute) {
 }
 
 struct Paging : ::testing::Test {
-  Reads r;
+  InProcessService r;
   std::string alice = r.user("Alice");
   std::string team = r.team("Alpha", alice);
-  std::string space = r.space(team, alice);
+  std::string space = r.space(team, "Space", alice);
 
   // `count` rows made by `insert(id, time)`, oldest first; returns their ids newest first.
   template <class Insert>

@@ -1,7 +1,8 @@
 // Arguments that choose what a list holds, and the records' relations as the client reads them.
 #include <gtest/gtest.h>
 
-#include "reads_fixture.hpp"
+#include "read_documents.hpp"
+#include "support/service_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
@@ -11,10 +12,10 @@ const char* const kT2 = "2026-03-02T09:00:00.000Z";
 const char* const kT3 = "2026-03-03T09:00:00.000Z";
 
 struct Scopes : ::testing::Test {
-  Reads r;
+  InProcessService r;
   std::string alice = r.user("Alice"), bob = r.user("Bob");
   std::string team = r.team("Alpha", alice, {bob});
-  std::string space = r.space(team, alice, {bob});
+  std::string space = r.space(team, "Space", alice, {bob});
 
   std::string task() {
     std::string id = store::new_id();
@@ -211,7 +212,7 @@ TEST_F(Scopes, EventsOfTheCallerInAWindow) {
 }
 
 TEST_F(Scopes, NotificationsAreTheCallersOwnAndFilterBySpace) {
-  std::string other_space = r.space(team, alice);
+  std::string other_space = r.space(team, "Space", alice);
   std::string here = store::new_id(), there = store::new_id(), bobs = store::new_id();
   r.sql(
       "INSERT INTO notifications (id, user_id, team_id, type, project_id, created_at) VALUES "

@@ -1,13 +1,16 @@
 #include "support/service_fixture.hpp"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "domain/accounts/records.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::testing {
@@ -18,13 +21,26 @@ void write_file(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
 }
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// An empty folder of this process's own under the temporary directory.
+fs::path fresh_root() {
+  static std::atomic<int> counter{0};
+  fs::path root = fs::temp_directory_path() / ("brisklane-test-" + std::to_string(::getpid()) +
+                                               "-" + std::to_string(counter++));
+  fs::remove_all(root);
+  return root;
+}
 }  // namespace
 
 RunningService::RunningService(std::function<void(config::Options&)> adjust) {
-  static std::atomic<int> counter{0};
-  root_ = fs::temp_directory_path() /
-          ("brisklane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  fs::remove_all(root_);
+  root_ = fresh_root();
   write_file(root_ / "client" / "index.html", "<!doctype html><title>Brisklane</title>");
   write_file(root_ / "client" / "assets" / "index-abc123.js", "console.log('app')");
   write_file(root_ / "client" / "robots.txt", "User-agent: *");
@@ -53,10 +69,7 @@ std::string RunningService::latest_mail_to(const std::string& address) const {
   fs::path outbox = root_ / "data" / "outbox";
   if (!fs::exists(outbox)) return {};
   for (const auto& entry : fs::directory_iterator(outbox)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
+    std::string text = read_file(entry.path());
     if (text.find("To: " + address + "\r\n") == std::string::npos) continue;
     // Names start with the second and an identifier that starts with the second too.
     if (entry.path().filename().string() > newest_name) {
@@ -77,6 +90,138 @@ void RunningService::sql(const std::string& statement) const {
   sqlite3_free(error);
   sqlite3_close(db);
   if (rc != SQLITE_OK) throw std::runtime_error(message);
+}
+
+InProcessService::InProcessService() : root_(fresh_root()) {
+  config::Options options;
+  options.data_dir = (root_ / "data").string();
+  options.public_origin = kOrigin;
+  service_ = std::make_unique<app::Service>(options);
+  app_ = &service_->open([](std::string_view path, std::string_view what) {
+    ADD_FAILURE() << "internal error at " << path << ": " << what;
+  });
+}
+
+InProcessService::~InProcessService() {
+  for (auto id : subscriber_ids_) app_->services.hub.unsubscribe(id);
+  service_.reset();
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+json InProcessService::run(const std::string& user, const std::string& query,
+                           const json& variables) {
+  domain::RequestContext ctx;
+  ctx.services = &app_->services;
+  ctx.origin = kOrigin;
+  if (!user.empty()) ctx.user_id = user;
+  return app_->engine.execute(
+      gql::Request{query, "", variables.is_null() ? json::object() : variables}, &ctx);
+}
+
+json InProcessService::data(const std::string& user, const std::string& query,
+                            const json& variables) {
+  json r = run(user, query, variables);
+  EXPECT_FALSE(r.contains("errors")) << r.dump();
+  return r.value("data", json());
+}
+
+json InProcessService::list(const std::string& user, const std::string& query,
+                            const json& variables) {
+  json r = run(user, query, variables);
+  EXPECT_FALSE(r.contains("errors")) << r.dump();
+  const json& data = r.value("data", json::object());
+  return data.empty() ? json() : data.begin().value();
+}
+
+std::string InProcessService::error(const std::string& user, const std::string& query,
+                                    const json& variables) {
+  json r = run(user, query, variables);
+  if (!r.contains("errors") || r["errors"].empty()) return "";
+  return r["errors"][0].value("message", "");
+}
+
+std::string InProcessService::user(const std::string& firstname) {
+  domain::accounts::NewUser u;
+  u.email = firstname + "-" + store::new_id() + "@example.test";
+  u.firstname = firstname;
+  u.lastname = "Tester";
+  u.verified = true;
+  return domain::accounts::insert_user(db(), u);
+}
+
+std::string InProcessService::team(const std::string& name, const std::string& owner,
+                                   const std::vector<std::string>& members) {
+  std::string id = domain::accounts::create_team(db(), name, owner);
+  for (const auto& m : members) domain::accounts::add_team_member(db(), id, m);
+  return id;
+}
+
+std::string InProcessService::space(const std::string& team, const std::string& name,
+                                    const std::string& author,
+                                    const std::vector<std::string>& members) {
+  std::string id = domain::accounts::create_project(db(), team, name, author, false);
+  for (const auto& m : members) domain::accounts::add_project_member(db(), id, m);
+  return id;
+}
+
+void InProcessService::sql(const std::string& statement, const store::Params& params) {
+  db().execute(statement, params);
+}
+
+std::vector<std::string> InProcessService::outbox() const {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(root_ / "data" / "outbox", ec))
+    files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> out;
+  for (const auto& f : files) out.push_back(read_file(f));
+  return out;
+}
+
+std::unique_ptr<InProcessService::Subscription> InProcessService::subscribe(
+    const std::string& user, const std::string& query, const json& variables) {
+  auto sub = std::make_unique<Subscription>();
+  sub->app_ = app_;
+  sub->ctx_.services = &app_->services;
+  sub->ctx_.user_id = user;
+  sub->ctx_.over_websocket = true;
+  sub->prepared_ = app_->engine.prepare(gql::Request{query, "", variables});
+  if (!sub->prepared_.ok())
+    throw std::runtime_error(gql::errors_to_json(sub->prepared_.errors).dump());
+  auto source =
+      app_->subscriptions.at(sub->prepared_.root_field)(sub->ctx_, sub->prepared_.arguments);
+  pubsub::Subscriber s;
+  s.user_id = user;
+  s.topic = source.topic;
+  s.matches = source.matches;
+  // The service runs delivery after the publishing operation is over; so does this queue.
+  s.deliver = [queue = sub->queue_](const pubsub::Event& e) { queue->push_back(e.payload); };
+  subscriber_ids_.push_back(app_->services.hub.subscribe(std::move(s)));
+  return sub;
+}
+
+std::vector<json> InProcessService::Subscription::events() {
+  std::vector<json> out;
+  while (!queue_->empty()) {
+    out.push_back(app_->engine.execute_event(prepared_, queue_->front(), &ctx_));
+    queue_->pop_front();
+  }
+  return out;
+}
+
+std::vector<std::string> ids(const json& list) {
+  std::vector<std::string> out;
+  if (!list.is_array()) return out;
+  for (const auto& item : list) out.push_back(item.value("id", ""));
+  return out;
+}
+
+std::vector<std::string> sorted_ids(const json& list) {
+  std::vector<std::string> out = ids(list);
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::string link_parameter(const std::string& mail, const std::string& name) {

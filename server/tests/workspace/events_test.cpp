@@ -17,7 +17,7 @@ class Events : public ::testing::Test {
 
   static std::vector<std::string> member_ids(const std::vector<json>& events, const char* root) {
     if (events.empty()) return {"<no event>"};
-    return ids(events.back()["data"][root]["users"]);
+    return sorted_ids(events.back()["data"][root]["users"]);
   }
 };
 

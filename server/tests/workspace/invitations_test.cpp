@@ -34,7 +34,7 @@ TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
                    {"newusers", {{{"email", " New@Example.test"}}}}})["ediProject"];
   std::string invitee = id_of("new@example.test");
   ASSERT_FALSE(invitee.empty());
-  EXPECT_EQ(ids(p["users"]).size(), 2u);
+  EXPECT_EQ(sorted_ids(p["users"]).size(), 2u);
   for (const auto& u : p["users"])
     if (u["id"] == invitee) {
       EXPECT_EQ(u["isAuth"], false);
@@ -50,8 +50,8 @@ TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
 
   // The invitee waits in the team's invited list, not among its members.
   json team = w.data(ann, "{ getTeam { users { id } invited { id } } }")["getTeam"];
-  EXPECT_EQ(ids(team["invited"]), std::vector<std::string>{invitee});
-  EXPECT_EQ(ids(team["users"]), std::vector<std::string>{ann});
+  EXPECT_EQ(sorted_ids(team["invited"]), std::vector<std::string>{invitee});
+  EXPECT_EQ(sorted_ids(team["users"]), std::vector<std::string>{ann});
 
   // Sending the same address again mails nobody twice.
   w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", "new@example.test"}}}}});
@@ -64,7 +64,7 @@ TEST_F(Invitations, TeamInviteByEmailOrList) {
       store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {bob}), "email");
   json t = w.data(ann, kAddUserTeam, {{"email", bob_email}})["addUserTeam"];
   // A registered user joins at once.
-  EXPECT_EQ(ids(t["users"]).size(), 2u);
+  EXPECT_EQ(sorted_ids(t["users"]).size(), 2u);
 
   w.data(ann, kAddUserTeam, {{"text", "one@example.test, two@example.test"}});
   std::string one = id_of("one@example.test");
@@ -126,7 +126,7 @@ TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
   EXPECT_EQ(w.data(dan, "{ getTeam { id } }")["getTeam"]["id"], alpha);
   EXPECT_FALSE(w.personal_space(alpha, dan).empty());
   json team = w.data(ann, "{ getTeam { users { id } } }")["getTeam"];
-  EXPECT_EQ(ids(team["users"]).size(), 2u);
+  EXPECT_EQ(sorted_ids(team["users"]).size(), 2u);
   // Joining twice is harmless.
   EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
   EXPECT_EQ(w.error(dan, kJoinProject, {{"project", "nope"}}), "No such space");

@@ -35,13 +35,13 @@ TEST_F(Spaces, CreateWithMembersLogoAndColour) {
   EXPECT_EQ(p["isPersonal"], false);
   EXPECT_EQ(p["color"], "#FB8C72");
   EXPECT_EQ(p["logo"], "data:image/png;base64,AA");
-  EXPECT_EQ(ids(p["users"]), sorted({ann, bob}));
+  EXPECT_EQ(sorted_ids(p["users"]), sorted({ann, bob}));
   EXPECT_TRUE(lists(bob, p["id"]));
   EXPECT_FALSE(lists(cid, p["id"]));
 
   // The creator is always a member, even when left out of the list.
   p = w.data(ann, kSetProject, {{"name", "Solo"}, {"users", {bob}}})["setProject"];
-  EXPECT_EQ(ids(p["users"]), sorted({ann, bob}));
+  EXPECT_EQ(sorted_ids(p["users"]), sorted({ann, bob}));
 }
 
 TEST_F(Spaces, CreateRefusesBlankNamesAndOutsiders) {
@@ -58,13 +58,13 @@ TEST_F(Spaces, EditRenamesAndChangesMembers) {
   json p = w.data(bob, kEdiProject,
                   {{"id", s}, {"name", "Launch 2"}, {"users", {ann, bob, cid}}})["ediProject"];
   EXPECT_EQ(p["name"], "Launch 2");
-  EXPECT_EQ(ids(p["users"]), sorted({ann, bob, cid}));
+  EXPECT_EQ(sorted_ids(p["users"]), sorted({ann, bob, cid}));
 
   // Dropping others is the creator's call.
   EXPECT_EQ(w.error(bob, kEdiProject, {{"id", s}, {"users", {ann, bob}}}),
             "Only the space's creator can remove members");
   p = w.data(ann, kEdiProject, {{"id", s}, {"users", {ann, bob}}})["ediProject"];
-  EXPECT_EQ(ids(p["users"]), sorted({ann, bob}));
+  EXPECT_EQ(sorted_ids(p["users"]), sorted({ann, bob}));
   EXPECT_FALSE(lists(cid, s));
 
   // Dropping oneself is leaving.

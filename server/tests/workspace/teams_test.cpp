@@ -75,7 +75,7 @@ TEST_F(Teams, LeavingMovesToAnotherTeamAndRefusesTheLastOne) {
   EXPECT_EQ(w.data(bob, "{ getTeam { id } }")["getTeam"]["id"], beta);
   EXPECT_FALSE(w.db().query_one(
       "SELECT 1 FROM project_members WHERE project_id = ? AND user_id = ?", {shared, bob}));
-  EXPECT_EQ(ids(w.data(ann, "{ getTeam { users { id } } }")["getTeam"]["users"]),
+  EXPECT_EQ(sorted_ids(w.data(ann, "{ getTeam { users { id } } }")["getTeam"]["users"]),
             std::vector<std::string>{ann});
 }
 
@@ -87,7 +87,7 @@ TEST_F(Teams, OwnerWhoLeavesHandsTheTeamOn) {
   auto email = w.db().query_one("SELECT email FROM users WHERE id = ?", {cid});
   w.data(bob, kAddUserTeam, {{"email", store::text(*email, "email")}});
   json t = w.data(bob, kRemoveUserTeam, {{"team", alpha}, {"user", cid}})["removeUserTeam"];
-  EXPECT_EQ(ids(t["users"]), std::vector<std::string>{bob});
+  EXPECT_EQ(sorted_ids(t["users"]), std::vector<std::string>{bob});
 }
 
 TEST_F(Teams, OnlyTheOwnerRemovesOthers) {
@@ -107,7 +107,7 @@ TEST_F(Teams, OnlyTheOwnerRemovesOthers) {
   json t = w.data(ann, kUpdateTeam, {{"team", alpha}, {"kick", cid}})["updateTeam"];
   std::vector<std::string> left{ann, bob};
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(ids(t["users"]), left);
+  EXPECT_EQ(sorted_ids(t["users"]), left);
 }
 
 TEST_F(Teams, ConfigureWorkspaceStoresTheAnswers) {
