@@ -35,11 +35,14 @@ wait_for_port() {
 }
 
 mkdir -p "$WORK/data" "$WORK/client"
+# The client's own documents, so the benchmark always sends what the client sends.
+DOCS="$WORK/documents"
+node "$HERE/client-documents.mjs" "$DOCS"
 taskset -c 0 "$BIN" --listen "127.0.0.1:$PORT_OURS" --data-dir "$WORK/data" \
   --client-dir "$WORK/client" --log-level warn --demo >"$WORK/server.log" 2>&1 &
 pids+=($!)
 wait_for_port "$PORT_OURS"
-node "$HERE/seed.mjs" "http://127.0.0.1:$PORT_OURS/" "$EMAIL" "$BRISKLANE_DEMO_PASSWORD" "$SPACES" "$WORK/seed.json"
+node "$HERE/seed.mjs" "http://127.0.0.1:$PORT_OURS/" "$EMAIL" "$BRISKLANE_DEMO_PASSWORD" "$SPACES" "$DOCS" "$WORK/seed.json"
 COOKIE=$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).cookie)' "$WORK/seed.json")
 
 taskset -c 0 node "$HERE/reference-service.mjs" "$WORK/seed.json" "$PORT_JS" &
@@ -49,11 +52,11 @@ wait_for_port "$PORT_JS"
 results=()
 for case in get_user get_projects; do
   node "$HERE/same-answer.mjs" "http://127.0.0.1:$PORT_OURS/" "http://127.0.0.1:$PORT_JS/" \
-    "$HERE/$case.graphql" "$COOKIE"
+    "$DOCS/$case.graphql" "$COOKIE"
   for target in js ours; do
     port=$([[ $target == js ]] && echo "$PORT_JS" || echo "$PORT_OURS")
     out=$(BENCH_COOKIE="$COOKIE" taskset -c 1 node bench/graphql/http-load.mjs \
-      "http://127.0.0.1:$port/" "$HERE/$case.graphql" '{}' "$SECONDS_PER_CASE" "$CONCURRENCY")
+      "http://127.0.0.1:$port/" "$DOCS/$case.graphql" '{}' "$SECONDS_PER_CASE" "$CONCURRENCY")
     results+=("$case $target $out")
   done
 done

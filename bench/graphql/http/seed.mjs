@@ -2,14 +2,13 @@
 // tops the team up to the wanted number of spaces through the service's own
 // setProject mutation, and writes the cookie plus the service's own answers
 // to GetUser and GetProjects, so graphql-js serves exactly the same data.
-// Usage: node seed.mjs <url> <email> <password> <spaces> <out.json>
+// Usage: node seed.mjs <url> <email> <password> <spaces> <documents-dir> <out.json>
+// (documents-dir as written by client-documents.mjs)
 import { readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const [url, email, password, spaces, out] = process.argv.slice(2);
-const doc = (name) => readFileSync(join(here, `${name}.graphql`), 'utf8');
+const [url, email, password, spaces, documents, out] = process.argv.slice(2);
+const doc = (name) => readFileSync(join(documents, `${name}.graphql`), 'utf8');
 
 async function post(query, variables, cookie) {
   const headers = { 'content-type': 'application/json' };
