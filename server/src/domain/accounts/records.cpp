@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "domain/record_columns.hpp"
+
 namespace brisklane::domain::accounts {
 
 using store::boolean;
@@ -12,18 +14,6 @@ using store::optional_text;
 using store::Row;
 
 namespace {
-
-json text_or_null(const Row& row, std::string_view column) {
-  auto t = optional_text(row, column);
-  return t ? json(*t) : json(nullptr);
-}
-
-json parse_json_or(const Row& row, std::string_view column, json fallback) {
-  auto t = optional_text(row, column);
-  if (!t || t->empty()) return fallback;
-  json parsed = json::parse(*t, nullptr, false);
-  return parsed.is_discarded() ? fallback : parsed;
-}
 
 json user_settings(store::Database& db, const std::string& user_id) {
   json settings = json::array();
@@ -65,7 +55,7 @@ json user_from_row(const Row& row, const std::string& viewer_id, const json& vie
   u["browserId"] = self ? text_or_null(row, "browser_id") : json(nullptr);
   u["connection"] = text_or_null(row, "connection");
   u["settings"] = self ? viewer_settings : json::array();
-  json checklist = parse_json_or(row, "onboarding_checklist", json::object());
+  json checklist = stored_json_or(row, "onboarding_checklist", json::object());
   json full = json::object();
   for (const char* key : {"learnBasics", "inviteTeam", "joinCommunity", "checkoutAiAgents",
                           "askAiForHelp", "downloadApp", "personalizePlatform", "dismissed"})
@@ -135,7 +125,7 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id) {
   t["ambientAnswers"] = boolean(*row, "ambient_answers");
   t["brainMention"] = boolean(*row, "brain_mention");
   t["reportsAi"] = boolean(*row, "reports_ai");
-  t["onboarding"] = parse_json_or(*row, "onboarding", nullptr);
+  t["onboarding"] = stored_json_or(*row, "onboarding", nullptr);
   t["createdAt"] = text_or_null(*row, "created_at");
   t["_authorId"] = text_or_null(*row, "author_id");
   return t;

@@ -7,7 +7,6 @@ namespace brisklane::domain::ai {
 
 using gql::ResolveInfo;
 using reads::json;
-using reads::text_or_null;
 
 namespace {
 

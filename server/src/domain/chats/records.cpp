@@ -2,8 +2,6 @@
 
 namespace brisklane::domain::chats {
 
-using reads::text_or_null;
-
 namespace {
 
 const std::string kPrivatSelect =

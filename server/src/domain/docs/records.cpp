@@ -2,9 +2,6 @@
 
 namespace brisklane::domain::docs {
 
-using reads::flag;
-using reads::text_or_null;
-
 json wall_from_row(const store::Row& row) {
   json w = json::object();
   w["__typename"] = "Wall";

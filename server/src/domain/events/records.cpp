@@ -2,8 +2,6 @@
 
 namespace brisklane::domain::events {
 
-using reads::text_or_null;
-
 json event_from_row(const store::Row& row) {
   json e = json::object();
   e["__typename"] = "Event";

@@ -2,9 +2,6 @@
 
 namespace brisklane::domain::files {
 
-using reads::flag;
-using reads::text_or_null;
-
 const char* const kVisibleFile =
     "(f.project_id IN (SELECT project_id FROM project_members WHERE user_id = ?) OR f.task_id "
     "IN (SELECT t.id FROM tasks t JOIN project_members m ON m.project_id = t.project_id AND "
@@ -30,13 +27,12 @@ json file_from_row(const store::Row& row) {
   f["id"] = store::text(row, "id");
   f["name"] = text_or_null(row, "name");
   f["type"] = text_or_null(row, "type");
-  f["size"] = store::is_null(row, "size") ? json(nullptr) : json(store::real(row, "size"));
+  f["size"] = real_or_null(row, "size");
   f["url"] = text_or_null(row, "url");
   f["location"] = text_or_null(row, "location");
   f["code"] = text_or_null(row, "code");
   f["base64"] = text_or_null(row, "base64");
-  f["duration"] =
-      store::is_null(row, "duration") ? json(nullptr) : json(store::integer(row, "duration"));
+  f["duration"] = integer_or_null(row, "duration");
   f["category"] = text_or_null(row, "category");
   f["shared"] = flag(row, "shared");
   f["createdAt"] = text_or_null(row, "created_at");

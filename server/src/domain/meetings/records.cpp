@@ -4,8 +4,6 @@
 
 namespace brisklane::domain::meetings {
 
-using reads::text_or_null;
-
 namespace {
 
 // The viewer is bound twice: for the unread count and the last-viewed time.
@@ -43,12 +41,8 @@ json videocall_from_row(const store::Row& row) {
   v["id"] = store::text(row, "id");
   v["name"] = text_or_null(row, "name");
   // The meeting's media details are stored as the JSON the call provider returned.
-  json meeting = nullptr;
-  if (auto text = store::optional_text(row, "meeting")) {
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_object()) meeting = parsed;
-  }
-  v["meeting"] = meeting;
+  json meeting = stored_json_or(row, "meeting", nullptr);
+  v["meeting"] = meeting.is_object() ? meeting : json(nullptr);
   v["createdAt"] = text_or_null(row, "created_at");
   v["updatedAt"] = text_or_null(row, "updated_at");
   v["finishedAt"] = text_or_null(row, "finished_at");

@@ -11,9 +11,7 @@
 namespace brisklane::domain::notifications {
 
 using gql::ResolveInfo;
-using reads::flag;
 using reads::json;
-using reads::text_or_null;
 
 namespace {
 

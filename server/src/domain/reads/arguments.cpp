@@ -43,13 +43,4 @@ gql::FieldError bad_input(const std::string& message) {
   return gql::FieldError(message, {{"code", "BAD_USER_INPUT"}});
 }
 
-json text_or_null(const store::Row& row, const char* column) {
-  auto value = store::optional_text(row, column);
-  return value ? json(*value) : json(nullptr);
-}
-
-json flag(const store::Row& row, const char* column) {
-  return store::is_null(row, column) ? json(nullptr) : json(store::integer(row, column) != 0);
-}
-
 }  // namespace brisklane::domain::reads

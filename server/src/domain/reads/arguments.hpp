@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "domain/context.hpp"
+#include "domain/record_columns.hpp"
 #include "graphql/engine.hpp"
 #include "store/database.hpp"
 
@@ -36,9 +37,5 @@ Page page_arg(const gql::ResolveInfo& info, const char* limit_name, const char* 
 
 gql::FieldError not_found(const std::string& message);
 gql::FieldError bad_input(const std::string& message);
-
-// Column readers for records: text or null, and 0/1 integers as booleans.
-json text_or_null(const store::Row& row, const char* column);
-json flag(const store::Row& row, const char* column);
 
 }  // namespace brisklane::domain::reads

@@ -1,5 +1,7 @@
 #include "domain/states/records.hpp"
 
+#include "domain/record_columns.hpp"
+
 namespace brisklane::domain::states {
 
 namespace {
@@ -7,18 +9,14 @@ namespace {
 constexpr const char* kStateColumns = "id, project_id, value, position, icon, color, date";
 
 json state_from_row(const store::Row& row) {
-  auto text_or_null = [&](std::string_view c) {
-    auto t = store::optional_text(row, c);
-    return t ? json(*t) : json(nullptr);
-  };
   json s = json::object();
   s["__typename"] = "StateType";
   s["id"] = store::text(row, "id");
-  s["value"] = text_or_null("value");
+  s["value"] = text_or_null(row, "value");
   s["position"] = store::integer(row, "position");
   s["icon"] = store::integer(row, "icon");
-  s["color"] = text_or_null("color");
-  s["date"] = text_or_null("date");
+  s["color"] = text_or_null(row, "color");
+  s["date"] = text_or_null(row, "date");
   s["_projectId"] = store::text(row, "project_id");
   return s;
 }

@@ -1,5 +1,7 @@
 #include "domain/tasks/records.hpp"
 
+#include "domain/record_columns.hpp"
+
 namespace brisklane::domain::tasks {
 
 const char* const kTaskColumns =
@@ -8,19 +10,6 @@ const char* const kTaskColumns =
     "t.position_section, t.position_asignee, t.position_duedate, t.user_position, t.length, "
     "t.recurrent_frequency, t.recurrent_amount, t.last_message, t.updated, t.created_at, "
     "t.updated_at";
-
-namespace {
-
-json text_or_null(const store::Row& row, std::string_view column) {
-  auto t = store::optional_text(row, column);
-  return t ? json(*t) : json(nullptr);
-}
-
-json integer_or_null(const store::Row& row, std::string_view column) {
-  return store::is_null(row, column) ? json(nullptr) : json(store::integer(row, column));
-}
-
-}  // namespace
 
 json task_from_row(const store::Row& row) {
   json t = json::object();
@@ -41,14 +30,12 @@ json task_from_row(const store::Row& row) {
   t["positionDuedate"] = store::real(row, "position_duedate");
   t["userPosition"] = store::real(row, "user_position");
   json length = nullptr;
-  if (auto text = store::optional_text(row, "length")) {
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_object()) {
-      length = json::object();
-      length["__typename"] = "Length";
-      for (const char* unit : {"minutes", "hours", "days", "weeks"})
-        length[unit] = parsed.contains(unit) ? parsed[unit] : json(nullptr);
-    }
+  json stored_length = stored_json_or(row, "length", nullptr);
+  if (stored_length.is_object()) {
+    length = json::object();
+    length["__typename"] = "Length";
+    for (const char* unit : {"minutes", "hours", "days", "weeks"})
+      length[unit] = stored_length.contains(unit) ? stored_length[unit] : json(nullptr);
   }
   t["length"] = length;
   t["recurrentFrequency"] = text_or_null(row, "recurrent_frequency");
