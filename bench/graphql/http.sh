@@ -21,7 +21,8 @@ trap cleanup EXIT
 cmake --build "$BUILD" --target bench_graphql >/dev/null
 "$BUILD/bench/graphql/bench_graphql" --write-data "$DATA"
 
-taskset -c 0 node bench/graphql/reference-http.mjs "$DATA" "$PORT_JS" &
+taskset -c 0 node bench/graphql/http/reference-service.mjs "$DATA" "$PORT_JS" \
+  bench/graphql/schema.graphql &
 pids+=($!)
 if [[ -n "${BENCH_SERVER_CMD:-}" ]]; then
   DATA="$DATA" PORT_OURS="$PORT_OURS" taskset -c 0 bash -c "$BENCH_SERVER_CMD" &

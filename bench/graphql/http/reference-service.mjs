@@ -1,6 +1,6 @@
-// graphql-js behind Node's http server on the service's own schema, answering
-// from data exported out of the service, so both sides send the same bytes.
-// Usage: node reference-service.mjs <data.json> <port>
+// graphql-js behind Node's http server on the service's own schema (or the one
+// named), answering from data exported out of the service, so both sides send the
+// same bytes. Usage: node reference-service.mjs <data.json> <port> [schema.graphql]
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
@@ -8,9 +8,10 @@ import { fileURLToPath } from 'node:url';
 import { buildSchema, execute, parse, validate } from 'graphql';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [dataPath, port] = process.argv.slice(2);
+const [dataPath, port, schemaPath = join(here, '../../../server/schema.graphql')] =
+  process.argv.slice(2);
 const data = JSON.parse(readFileSync(dataPath, 'utf8'));
-const schema = buildSchema(readFileSync(join(here, '../../../server/schema.graphql'), 'utf8'));
+const schema = buildSchema(readFileSync(schemaPath, 'utf8'));
 const rootValue = { getUser: () => data.user, getProjects: () => data.projects };
 
 createServer((req, res) => {
