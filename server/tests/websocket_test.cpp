@@ -65,6 +65,13 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
   RunningService service;
   Member ada = join(service.port(), "ada");
   Member bob = join(service.port(), "bob");
+  // Ada shares a space with Carol and Dan, who have no accounts yet.
+  json shared = ada.browser.graphql(
+      "mutation S($name: String!, $invite: [Employee]) { setProject(name: $name, newusers: "
+      "$invite) { id } }",
+      {{"name", "Launch"},
+       {"invite", {{{"email", "carol@example.com"}}, {{"email", "dan@example.com"}}}}});
+  std::string launch = shared["data"]["setProject"]["id"];
   auto ada_ws = connect(service.port(), ada);
   auto bob_ws = connect(service.port(), bob);
   EXPECT_EQ(ada_ws->accepted_subprotocol(), "graphql-transport-ws");
@@ -76,7 +83,7 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
   expect_only_pong(*ada_ws);
 
   // Carol signs up through Ada's invitation: Ada's space and team change.
-  Member carol = join(service.port(), "carol", ada.space);
+  Member carol = join(service.port(), "carol", launch);
   std::map<std::string, json> got;
   for (int i = 0; i < 2; ++i) {
     auto frame = ada_ws->receive_json();
@@ -84,14 +91,14 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
     ASSERT_EQ((*frame)["type"], "next") << frame->dump();
     got[(*frame)["id"]] = (*frame)["payload"]["data"];
   }
-  EXPECT_EQ(got["p"]["subProject"]["id"], ada.space);
-  EXPECT_EQ(got["p"]["subProject"]["users"].size(), 2u);
+  EXPECT_EQ(got["p"]["subProject"]["id"], launch);
+  EXPECT_EQ(got["p"]["subProject"]["users"].size(), 3u);  // Dan, still invited, is listed too
   EXPECT_EQ(got["u"]["subUser"]["id"], carol.id);
   expect_only_pong(*bob_ws);
 
   // A completed subscription receives nothing more.
   ada_ws->send(R"({"id":"p","type":"complete"})");
-  join(service.port(), "dan", ada.space);
+  join(service.port(), "dan", launch);
   auto frame = ada_ws->receive_json();
   ASSERT_TRUE(frame);
   EXPECT_EQ((*frame)["id"], "u");

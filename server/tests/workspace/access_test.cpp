@@ -59,6 +59,7 @@ TEST_F(Access, EveryOperationRefusesTheOtherTeam) {
       {"space with outsider", kSetProject, {{"name", "Mixed"}, {"users", {ann, zed}}}},
       {"add by id", kAddUserTeam, {{"id", zed}}},
       {"join personal space", kJoinProject, {{"project", w.personal_space(beta, zed)}}},
+      {"join space by its id", kJoinProject, {{"project", beta_space}}},
       {"peek personal space", kGetProjectBasic, {{"id", w.personal_space(beta, zed)}}},
   };
   std::string before = snapshot();

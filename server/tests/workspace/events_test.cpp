@@ -82,6 +82,10 @@ TEST_F(Events, JoiningATeamTellsTheNewcomerAndTheTeamsUserLists) {
   auto zed_teams = w.subscribe(zed, kSubTeam, {{"user", zed}});
   auto bob_users = w.subscribe(bob, kSubUser, {{"team", alpha}});
 
+  // Zed, at home in another team, is invited to the space and follows the link.
+  auto zed_email =
+      store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {zed}), "email");
+  w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", zed_email}}}}});
   w.data(zed, kJoinProject, {{"project", s}});
   auto team_events = zed_teams->events();
   ASSERT_FALSE(team_events.empty());

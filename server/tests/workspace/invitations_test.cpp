@@ -118,10 +118,13 @@ TEST_F(Invitations, RegisteredUserInvitedIntoAnotherTeamGetsOnePersonalSpaceTher
   EXPECT_EQ(personal_spaces(alpha, dan), 1);
 }
 
-TEST_F(Invitations, JoinByLinkBringsTheUserIntoTeamAndSpace) {
+TEST_F(Invitations, InvitedUserJoinsByLinkIntoTeamAndSpace) {
   std::string s = w.space(alpha, "Launch", ann);
   std::string dan = w.user("Dan");
   w.team("Dan's team", dan);
+  auto dan_email =
+      store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {dan}), "email");
+  w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", dan_email}}}}});
   EXPECT_EQ(w.data(dan, kJoinProject, {{"project", s}})["joinProject"]["id"], s);
   EXPECT_EQ(w.data(dan, "{ getTeam { id } }")["getTeam"]["id"], alpha);
   EXPECT_FALSE(w.personal_space(alpha, dan).empty());
@@ -145,6 +148,63 @@ TEST_F(Invitations, VisitorSeesOnlyNameLogoAndColour) {
   EXPECT_EQ(p["color"], "#47A1ED");
   EXPECT_EQ(p["users"], json::array());
   EXPECT_EQ(w.error("", kGetProjectBasic, {{"id", "missing"}}), "No such space");
+}
+
+TEST_F(Invitations, TeamInvitationOpensTheTeamsSharedSpacesOnly) {
+  std::string launch = w.space(alpha, "Launch", ann);
+  std::string bob = w.user("Bob");
+  auto bob_email =
+      store::text(*w.db().query_one("SELECT email FROM users WHERE id = ?", {bob}), "email");
+  w.data(ann, kAddUserTeam, {{"email", bob_email}});
+  EXPECT_EQ(w.error(bob, kJoinProject, {{"project", w.personal_space(alpha, ann)}}),
+            "No such space");
+  EXPECT_EQ(w.data(bob, kJoinProject, {{"project", launch}})["joinProject"]["id"], launch);
+}
+
+// Signing in or up on an invitation page names the space; only an invitation lets it in.
+TEST_F(Invitations, SigningInOrUpFromALinkJoinsOnlyAnInvitedSpace) {
+  constexpr const char* kSignUp =
+      "mutation SetUserBasic($firstname: String, $email: String, $password: String, $project: "
+      "ID) { setUserBasic(firstname: $firstname, lastname: \" \", email: $email, password: "
+      "$password, project: $project) { user { id } } }";
+  constexpr const char* kLogin =
+      "mutation Login($email: String!, $password: String, $project: ID) { login(email: $email, "
+      "password: $password, project: $project) { user { id } } }";
+  constexpr const char* kPassword = "a long password";
+  auto first_error = [](const json& r) {
+    return r.contains("errors") ? r["errors"][0].value("message", "") : std::string();
+  };
+  std::string launch = w.space(alpha, "Launch", ann);
+  json zed = w.run("", kSignUp,
+                   {{"firstname", "Zed"}, {"email", "zed@example.test"}, {"password", kPassword}});
+  ASSERT_FALSE(zed.contains("errors")) << zed.dump();
+  std::string zed_id = zed["data"]["setUserBasic"]["user"]["id"];
+  std::string zed_team = w.data(zed_id, "{ getTeam { id } }")["getTeam"]["id"];
+  auto sign_in = [&](const std::string& project) {
+    return w.run("", kLogin,
+                 {{"email", "zed@example.test"}, {"password", kPassword}, {"project", project}});
+  };
+
+  // The same answer whether the space exists or not, and nothing joined.
+  for (const std::string& project : {launch, std::string("missing")})
+    EXPECT_EQ(first_error(sign_in(project)), "No such space") << project;
+  EXPECT_FALSE(w.db().query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?",
+                                {alpha, zed_id}));
+  EXPECT_EQ(w.data(zed_id, "{ getTeam { id } }")["getTeam"]["id"], zed_team);
+
+  // A newcomer with a forwarded link is refused before any account is made.
+  json stranger = w.run("", kSignUp,
+                        {{"firstname", "Sam"},
+                         {"email", "sam@example.test"},
+                         {"password", kPassword},
+                         {"project", launch}});
+  EXPECT_EQ(first_error(stranger), "No such space");
+  EXPECT_EQ(id_of("sam@example.test"), "");
+
+  w.data(ann, kEdiProject, {{"id", launch}, {"newusers", {{{"email", "zed@example.test"}}}}});
+  json joined = sign_in(launch);
+  ASSERT_FALSE(joined.contains("errors")) << joined.dump();
+  EXPECT_EQ(w.data(zed_id, "{ getTeam { id } }")["getTeam"]["id"], alpha);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "domain/accounts/session_cookies.hpp"
 #include "domain/context.hpp"
 #include "domain/membership.hpp"
+#include "domain/spaces/space_rules.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::domain::accounts {
@@ -117,14 +118,15 @@ void send_verification(RequestContext& ctx, const std::string& user_id, const st
        url});
 }
 
-// Joins an invited space: its team and the space itself.
+// Joins an invited space: its team and the space itself. Someone the space is not open to
+// gets the same answer as for a space that does not exist.
 void join_project(store::Database& db, const std::string& user_id, const std::string& project_id) {
-  auto team = team_of_project(db, project_id);
-  if (!team) throw bad_input("No such space");
-  add_team_member(db, *team, user_id);
-  add_project_member(db, project_id, user_id);
-  db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
-  ensure_personal_space(db, *team, user_id);
+  auto space = spaces::space_facts(db, project_id);
+  if (!space || !spaces::may_join(db, user_id, *space)) throw bad_input("No such space");
+  add_team_member(db, space->team_id, user_id);
+  add_project_member(db, space->id, user_id);
+  db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {space->team_id, user_id});
+  ensure_personal_space(db, space->team_id, user_id);
 }
 
 // A new member gets a team when they join none, and always a personal space in their team.

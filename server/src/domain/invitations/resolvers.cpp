@@ -82,9 +82,9 @@ json join_project(const ResolveInfo& info) {
   auto& db = ctx.services->db;
   const std::string me = require_user(ctx);
   auto space = spaces::space_facts(db, workspace::arg_text(info, "project"));
-  bool already = space && is_project_member(db, me, space->id);
-  // A personal space is never shared, whoever holds its id.
-  if (!space || (space->personal && !already)) throw bad_input(kNoSuchSpace);
+  // One answer for a missing space and a closed one: the id must not tell which it is.
+  if (!space || !spaces::may_join(db, me, *space)) throw bad_input(kNoSuchSpace);
+  bool already = is_project_member(db, me, space->id);
   bool new_in_team = !is_team_member(db, me, space->team_id);
   db.transaction([&] {
     accounts::add_team_member(db, space->team_id, me);

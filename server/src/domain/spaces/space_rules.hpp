@@ -20,4 +20,10 @@ std::optional<SpaceFacts> space_facts(store::Database& db, const std::string& sp
 // creator is gone from it; any member may add people and leave.
 bool may_remove_members(store::Database& db, const std::string& user_id, const SpaceFacts& space);
 
+// Whether `user_id` may enter the space by its id (an invite link, or signing in or up from
+// one). Inviting someone to a space makes them a member straight away, so membership is the
+// space invitation; a team invitation, or belonging to the team, opens the team's shared
+// spaces. Knowing the id alone admits nobody, and a personal space only its owner.
+bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts& space);
+
 }  // namespace brisklane::domain::spaces
