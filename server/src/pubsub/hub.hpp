@@ -10,12 +10,14 @@
 namespace brisklane::pubsub {
 
 // One published change. The scope says who may see it: members of the space when
-// `project_id` is set, otherwise members of the team.
+// `project_id` is set, otherwise members of the team; `user_id` narrows it to that one
+// member, for changes that are theirs alone.
 struct Event {
   std::string topic;  // the subscription root field, e.g. "subProject"
   std::string team_id;
   std::string project_id;
   nlohmann::ordered_json payload;  // the record as the subscription's root field value
+  std::string user_id = {};
 };
 
 // Decides whether a user may receive an event; consulted for every subscriber and event.

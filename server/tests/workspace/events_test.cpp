@@ -108,5 +108,18 @@ TEST_F(Events, InvitationsReachTheTeamsUserListsOnly) {
   EXPECT_TRUE(zed_users->events().empty());
 }
 
+// The sidebar order is each member's own: the mover's other sessions follow, nobody else hears.
+TEST_F(Events, ReorderingASpaceReachesOnlyTheMoversOwnSessions) {
+  std::string s = w.space(alpha, "Launch", ann, {bob});
+  auto to_ann = w.subscribe(ann, kSubProject);
+  auto to_bob = w.subscribe(bob, kSubProject);
+  w.data(ann, kUpdateSpacePosition, {{"project", s}, {"position", 250.5}});
+  auto events = to_ann->events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["data"]["subProject"]["id"], s);
+  EXPECT_EQ(events[0]["data"]["subProject"]["position"], 250.5);
+  EXPECT_TRUE(to_bob->events().empty());
+}
+
 }  // namespace
 }  // namespace brisklane::testing

@@ -21,11 +21,26 @@ void publish_team(const Services& s, const std::string& team_id) {
   s.hub.publish(pubsub::Event{"subTeam", team_id, "", {{"subTeam", *team}}});
 }
 
-void publish_project(const Services& s, const std::string& project_id) {
+namespace {
+
+// `only_user` empty: every member of the space.
+void send_project(const Services& s, const std::string& project_id, const std::string& only_user) {
   auto project = load_project(s.db, project_id, "");
   if (!project) return;
   std::string team = (*project)["_teamId"].get<std::string>();
-  s.hub.publish(pubsub::Event{"subProject", team, project_id, {{"subProject", *project}}});
+  s.hub.publish(
+      pubsub::Event{"subProject", team, project_id, {{"subProject", *project}}, only_user});
+}
+
+}  // namespace
+
+void publish_project(const Services& s, const std::string& project_id) {
+  send_project(s, project_id, "");
+}
+
+void publish_project_to_member(const Services& s, const std::string& project_id,
+                               const std::string& user_id) {
+  send_project(s, project_id, user_id);
 }
 
 }  // namespace brisklane::domain::accounts

@@ -205,6 +205,8 @@ json update_space_position(const ResolveInfo& info) {
   if (!std::isfinite(position)) throw bad_input("Position must be a number");
   db.execute("UPDATE project_members SET position = ? WHERE project_id = ? AND user_id = ?",
              {position, space.id, me});
+  // The order is the caller's own: only their other sessions need to hear of it.
+  accounts::publish_project_to_member(*ctx.services, space.id, me);
   return true;
 }
 
