@@ -64,7 +64,7 @@ TEST_F(States, RenameRecolourAndReorder) {
   auto r = board.data(ada, kReorder,
                       {{"ids", {ids[2], ids[0], ids[1]}}, {"positions", {1, 2, 3}}});
   EXPECT_EQ(r["updateStates"], true);
-  EXPECT_EQ(names(), (std::vector<std::string>{"Done", "Backlog", "In Progress"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Completed", "Backlog", "In Progress"}));
   EXPECT_EQ(board.error(ada, kReorder, {{"ids", {ids[0], ids[1]}}, {"positions", {1}}}),
             "ids and positions must be lists of the same length");
 }
@@ -80,7 +80,7 @@ TEST_F(States, DeletingAColumnMovesItsTasksToTheLeftmostRemainingOne) {
 
   auto deleted = board.data(ada, kDelete, {{"state", ids[1]}})["deleteState"];
   EXPECT_EQ(deleted["id"], ids[1]);
-  EXPECT_EQ(names(), (std::vector<std::string>{"To Do", "Done"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"To Do", "Completed"}));
   auto got = board.data(ada, tasks_query(), {{"stateProject", ids[0]}})["getTasksNew"];
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["id"], task);
@@ -91,7 +91,7 @@ TEST_F(States, DeletingAColumnMovesItsTasksToTheLeftmostRemainingOne) {
 
   board.data(ada, kDelete, {{"state", ids[0]}});
   EXPECT_EQ(board.error(ada, kDelete, {{"state", ids[2]}}), "A space needs at least one section");
-  EXPECT_EQ(names(), (std::vector<std::string>{"Done"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"Completed"}));
   EXPECT_EQ(board.data(ada, tasks_query(), {{"project", space}})["getTasksNew"].size(), 1u);
 }
 

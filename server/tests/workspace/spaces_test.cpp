@@ -107,6 +107,17 @@ TEST_F(Spaces, PersonalSpaceCannotBeLeftDeletedOrShared) {
             "Mine");
 }
 
+// The board numbers columns from 1 and completes tasks in the column named "Completed".
+TEST_F(Spaces, NewSpaceGetsTheBoardsDefaultColumns) {
+  json p = w.data(ann, kSetProject, {{"name", "Launch"}})["setProject"];
+  json states =
+      w.data(ann, "query S($p: ID) { getStatesProject(project: $p) { value position icon } }",
+             {{"p", p["id"]}})["getStatesProject"];
+  EXPECT_EQ(states, json::parse(R"([{"value": "To Do", "position": 1, "icon": 1},
+                                    {"value": "In Progress", "position": 2, "icon": 3},
+                                    {"value": "Completed", "position": 3, "icon": 4}])"));
+}
+
 TEST_F(Spaces, PositionIsEachMembersOwn) {
   std::string s = w.space(alpha, "Launch", ann, {bob});
   EXPECT_EQ(w.data(ann, kUpdateSpacePosition,

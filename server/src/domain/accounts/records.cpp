@@ -289,13 +289,19 @@ std::string create_project(store::Database& db, const std::string& team_id, cons
       {id, team_id, name, static_cast<std::int64_t>(personal), key, std::string("#47A1ED"),
        position, author_id, now, now, now});
   add_project_member(db, id, author_id);
-  const char* columns[] = {"To Do", "In Progress", "Done"};
-  for (std::int64_t i = 0; i < 3; ++i) {
+  // Numbered from 1 as the board renumbers columns; "Completed" is the column the board
+  // treats as done (completion time, the completed window, out of the due-date columns).
+  struct Column {
+    const char* value;
+    std::int64_t icon;
+  };
+  constexpr Column columns[] = {{"To Do", 1}, {"In Progress", 3}, {"Completed", 4}};
+  std::int64_t next = 0;
+  for (const auto& column : columns)
     db.execute(
         "INSERT INTO state_types (id, project_id, value, position, icon, date) VALUES (?, ?, ?, ?, "
         "?, ?)",
-        {store::new_id(), id, std::string(columns[i]), i, i + 1, now});
-  }
+        {store::new_id(), id, std::string(column.value), ++next, column.icon, now});
   return id;
 }
 
