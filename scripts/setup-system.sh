@@ -11,7 +11,7 @@ packages=(
   libwebkit2gtk-4.1-dev libbrotli-dev libsodium-dev libcairo2-dev libnotify-dev
   libcurl4-openssl-dev xvfb xauth x11-utils dbus-x11
   # platform service
-  libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev
+  libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
   # web client and browser tests
   nodejs npm chromium
 )

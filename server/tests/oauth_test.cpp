@@ -62,9 +62,9 @@ TEST(OAuthStart, RefusesBadStateAndForeignRedirects) {
 
 TEST(OAuthStart, UnconfiguredProviderAnswersAClearPage) {
   RunningService service(configure_google);
-  HttpResult r = http_request(service.port(), "GET",
-                              "/api/oauth/apple/start?state=" +
-                                  state_for({{"redirectUri", "http://brisklane.test/"}}));
+  HttpResult r = http_request(
+      service.port(), "GET",
+      "/api/oauth/apple/start?state=" + state_for({{"redirectUri", "http://brisklane.test/"}}));
   EXPECT_EQ(r.status, 501u);
   EXPECT_NE(r.body.find("Signing in with Apple is not configured on this server"),
             std::string::npos)
@@ -75,10 +75,10 @@ TEST(OAuthStart, UnconfiguredProviderAnswersAClearPage) {
 TEST(OAuthStart, RedirectsToTheProviderWithPkceAndABoundState) {
   RunningService service(configure_google);
   // Standard Base64 as the web client sends it, with an accented name and a query.
-  HttpResult r = http_request(
-      service.port(), "GET",
-      "/api/oauth/google/start?state="
-      "eyJyZWRpcmVjdFVyaSI6Imh0dHA6Ly9icmlza2xhbmUudGVzdC9zaWduaW4%2FeD3DqSJ9");
+  HttpResult r =
+      http_request(service.port(), "GET",
+                   "/api/oauth/google/start?state="
+                   "eyJyZWRpcmVjdFVyaSI6Imh0dHA6Ly9icmlza2xhbmUudGVzdC9zaWduaW4%2FeD3DqSJ9");
   ASSERT_EQ(r.status, 302u) << r.body;
   std::string location = r.header("location");
   EXPECT_EQ(location.rfind("https://accounts.google.com/o/oauth2/v2/auth?", 0), 0u) << location;
@@ -118,8 +118,7 @@ TEST(OAuthCallback, RefusesAStateThatIsNotThisBrowsersFlow) {
   auto callback = [&](const std::string& query, const std::string& cookie_value) {
     std::vector<std::pair<std::string, std::string>> headers;
     if (!cookie_value.empty()) headers.emplace_back("Cookie", "oauth-flow=" + cookie_value);
-    return http_request(service.port(), "GET", "/api/oauth/google/callback?" + query, "",
-                        headers);
+    return http_request(service.port(), "GET", "/api/oauth/google/callback?" + query, "", headers);
   };
 
   for (const auto& [query, cookie_value] : std::vector<std::pair<std::string, std::string>>{
@@ -136,9 +135,9 @@ TEST(OAuthCallback, RefusesAStateThatIsNotThisBrowsersFlow) {
     EXPECT_NE(r.set_cookies().front().find("Max-Age=0"), std::string::npos);
   }
   // The Apple path does not accept Google's flow.
-  HttpResult cross = http_request(service.port(), "GET",
-                                  "/api/oauth/apple/callback?code=abc&state=" + flow->nonce, "",
-                                  {{"Cookie", "oauth-flow=" + cookie}});
+  HttpResult cross =
+      http_request(service.port(), "GET", "/api/oauth/apple/callback?code=abc&state=" + flow->nonce,
+                   "", {{"Cookie", "oauth-flow=" + cookie}});
   EXPECT_NE(cross.status, 302u);
 
   HttpResult denied = callback("error=access_denied&state=" + flow->nonce, cookie);

@@ -6,6 +6,9 @@
 
 #include "auth/crypto.hpp"
 #include "auth/oauth.hpp"
+#include "auth/oidc_exchange.hpp"
+#include "config/log.hpp"
+#include "domain/accounts/social_sign_in.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::app {
@@ -14,6 +17,11 @@ namespace {
 namespace oauth = auth::oauth;
 
 constexpr long kFlowLifetimeSeconds = 10 * 60;
+// Browsers drop cookies above about 4 KB; a state that large is not from our sign-in page.
+constexpr std::size_t kMaxFlowCookieBytes = 3500;
+constexpr std::size_t kProviderThreads = 2;
+constexpr std::size_t kMaxWaitingSignIns = 64;
+constexpr std::size_t kMaxRememberedFlows = 100'000;
 
 std::int64_t unix_now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -25,12 +33,23 @@ std::string html_escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -43,7 +62,8 @@ http::Response page(unsigned status, std::string_view title, std::string_view me
   r.headers.emplace_back("Cache-Control", "no-store");
   r.body = "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
            html_escape(title) + "</title></head><body><h1>" + html_escape(title) + "</h1><p>" +
-           html_escape(message) + "</p></body></html>\n";
+           html_escape(message) +
+           "</p><p><a href=\"/signin\">Back to sign-in</a></p></body></html>\n";
   return r;
 }
 
@@ -63,13 +83,17 @@ std::string own_origin(const config::Options& options, const http::Request& requ
   return "http://" + (host.empty() ? options.listen : host);
 }
 
+std::string callback_uri(const config::Options& options, const http::Request& request,
+                         const oauth::Provider& provider) {
+  return own_origin(options, request) + "/api/oauth/" + provider.name + "/callback";
+}
+
 // Only targets on this service's own origins (as for cross-site checks) are followed, so the
 // sign-in cannot be used to bounce users to another site.
 bool redirect_allowed(const config::Options& options, const http::Request& request,
                       const std::string& target) {
   if (target.empty()) return true;
-  if (target.front() == '/')
-    return target.size() == 1 || (target[1] != '/' && target[1] != '\\');
+  if (target.front() == '/') return target.size() == 1 || (target[1] != '/' && target[1] != '\\');
   std::string origin = oauth::origin_of(target);
   if (origin.empty()) return false;
   http::ServerSettings settings;
@@ -77,19 +101,56 @@ bool redirect_allowed(const config::Options& options, const http::Request& reque
   return http::origin_allowed(settings, origin, request.header("host"));
 }
 
+// `target` with the parameters added to its query (before any fragment).
+std::string with_query(std::string target, const oauth::QueryParams& params) {
+  if (target.empty()) target = "/";
+  std::string fragment;
+  if (auto hash = target.find('#'); hash != std::string::npos) {
+    fragment = target.substr(hash);
+    target.resize(hash);
+  }
+  char separator = target.find('?') == std::string::npos ? '?' : '&';
+  for (const auto& [name, value] : params) {
+    target += separator + oauth::url_encode(name) + "=" + oauth::url_encode(value);
+    separator = '&';
+  }
+  return target + fragment;
+}
+
 const config::OAuthClient& client_for(const config::Options& options,
                                       const oauth::Provider& provider) {
   return provider.name == "google" ? options.google : options.apple;
 }
 
-http::CookieAttributes flow_cookie(const config::Options& options, long max_age) {
+// The provider as configured: its published addresses, or the replacements given.
+oauth::Provider configured(const oauth::Provider& base, const config::OAuthClient& client) {
+  oauth::Provider p = base;
+  if (!client.issuer.empty()) p.issuer = client.issuer;
+  if (!client.authorization_endpoint.empty())
+    p.authorization_endpoint = client.authorization_endpoint;
+  if (!client.token_endpoint.empty()) p.token_endpoint = client.token_endpoint;
+  if (!client.jwks_uri.empty()) p.jwks_uri = client.jwks_uri;
+  return p;
+}
+
+// A provider that answers with a cross-site form POST (Apple) only gets the flow cookie back
+// if it is SameSite=None, and browsers only keep such a cookie when it is Secure; Apple's
+// return addresses are HTTPS-only, so nothing is lost. The cookie still proves nothing on its
+// own: the callback also needs the matching `state`, which only this browser's flow knows, and
+// the ID token must carry the flow's nonce.
+http::CookieAttributes flow_cookie(const config::Options& options, const oauth::Provider& provider,
+                                   long max_age) {
   http::CookieAttributes a;
   a.http_only = true;
-  a.secure = options.public_origin.rfind("https://", 0) == 0;
+  a.secure = provider.form_post || options.public_origin.rfind("https://", 0) == 0;
   a.max_age_seconds = max_age;
   a.path = "/api/oauth/";
-  a.same_site = "Lax";
+  a.same_site = provider.form_post ? "None" : "Lax";
   return a;
+}
+
+std::string clear_flow_cookie(const config::Options& options, const oauth::Provider& provider) {
+  return http::set_cookie_header(kOAuthFlowCookie, "", flow_cookie(options, provider, 0));
 }
 
 http::Response not_configured(const oauth::Provider& provider) {
@@ -99,70 +160,166 @@ http::Response not_configured(const oauth::Provider& provider) {
                   "and password, or ask the administrator to set it up.");
 }
 
-http::Response start(GraphqlApp& app, const oauth::Provider& provider,
-                     const http::Request& request) {
+bool is_phone(const std::string& platform) {
+  return platform == "ios" || platform == "android";
+}
+
+http::Response start(GraphqlApp& app, const oauth::Provider& base, const http::Request& request) {
   const auto& options = app.services.options;
   auto parsed = oauth::parse_client_state(oauth::query_param(request.query, "state").value_or(""));
   if (!parsed.state) return page(400, "Sign-in request refused", parsed.error);
-  const std::string& target = parsed.state->redirect_uri;
-  if (!redirect_allowed(options, request, target))
+  const oauth::ClientState& state = *parsed.state;
+  if (!redirect_allowed(options, request, state.redirect_uri))
     return page(400, "Sign-in request refused",
                 "The sign-in state asks to return to an address outside this service.");
-  const auto& client = client_for(options, provider);
-  if (!client.configured()) return not_configured(provider);
+  if (state.auth_type == "calendar")
+    return redirect(with_query(state.redirect_uri,
+                               {{"error", "Calendar sync is not available on this server"}}));
+  const auto& client = client_for(options, base);
+  if (!client.configured()) return not_configured(base);
+  oauth::Provider provider = configured(base, client);
 
   oauth::Flow flow;
   flow.provider = provider.name;
   flow.nonce = auth::random_token();
   flow.verifier = auth::random_token();
-  flow.redirect_uri = target;
+  flow.redirect_uri = state.redirect_uri;
   flow.expires_at = unix_now() + kFlowLifetimeSeconds;
-  std::string callback = own_origin(options, request) + "/api/oauth/" + provider.name + "/callback";
-  http::Response r = redirect(oauth::authorization_url(provider, client.client_id, callback,
-                                                       flow.nonce,
-                                                       oauth::pkce_challenge(flow.verifier)));
-  r.headers.emplace_back("Set-Cookie",
-                         http::set_cookie_header(kOAuthFlowCookie, oauth::encode_flow(flow),
-                                                 flow_cookie(options, kFlowLifetimeSeconds)));
+  flow.project = state.project == "overview" ? "" : state.project;
+  flow.platform = state.platform;
+  flow.query_params = state.query_params;
+  std::string cookie = oauth::encode_flow(flow);
+  if (cookie.size() > kMaxFlowCookieBytes)
+    return page(400, "Sign-in request refused", "The sign-in state is too large.");
+  http::Response r = redirect(
+      oauth::authorization_url(provider, client.client_id, callback_uri(options, request, provider),
+                               flow.nonce, oauth::pkce_challenge(flow.verifier)));
+  r.headers.emplace_back(
+      "Set-Cookie", http::set_cookie_header(kOAuthFlowCookie, cookie,
+                                            flow_cookie(options, provider, kFlowLifetimeSeconds)));
   return r;
 }
 
-http::Response callback(GraphqlApp& app, const oauth::Provider& provider,
-                        const http::Request& request) {
+// After the provider vouched for the account: sign in on the server's thread.
+http::Response finish(GraphqlApp& app, const oauth::Provider& provider, const oauth::Flow& flow,
+                      const oauth::ExchangeOutcome& outcome, const http::Request& request) {
+  if (!outcome.account) {
+    log::warn("sign-in with " + provider.title + " failed: " + outcome.detail);
+    return page(outcome.account_refused ? 403 : 502, "Sign-in could not be completed",
+                outcome.message);
+  }
+  const auto& account = *outcome.account;
+  domain::accounts::SocialIdentity identity{provider.name, account.subject, account.email,
+                                            account.firstname, account.lastname};
+  domain::RequestContext ctx = make_context(app, request);
+  domain::accounts::SocialSignIn signed_in;
+  try {
+    signed_in = domain::accounts::social_sign_in(ctx, identity, {flow.project});
+  } catch (const domain::accounts::SocialSignInRefused& e) {
+    return page(403, "Sign-in could not be completed", e.what());
+  } catch (const std::exception& e) {
+    log::error("sign-in with " + provider.title + " failed while saving: " + e.what());
+    return page(500, "Sign-in could not be completed",
+                "Something went wrong on this server. Please try again.");
+  }
+  // Only the phone's hand-over page needs the session in the address (it passes it to the
+  // app); a browser already holds it in the cookies, and addresses end up in histories and
+  // logs.
+  oauth::QueryParams params;
+  if (is_phone(flow.platform)) {
+    params.emplace_back("token", signed_in.access_token);
+    params.emplace_back("email", signed_in.email);
+  }
+  for (const auto& [name, value] : flow.query_params)
+    if (name != "token" && name != "email") params.emplace_back(name, value);
+  http::Response r = redirect(with_query(flow.redirect_uri, params));
+  for (auto& c : ctx.set_cookies) r.headers.emplace_back("Set-Cookie", std::move(c));
+  return r;
+}
+
+void callback(GraphqlApp& app, OAuthRuntime& runtime, const oauth::Provider& base,
+              const http::Request& request, http::Respond respond) {
   const auto& options = app.services.options;
-  if (!client_for(options, provider).configured()) return not_configured(provider);
+  const auto& client = client_for(options, base);
+  oauth::Provider provider = configured(base, client);
+  // The flow is single-use whatever the outcome.
+  std::string clear_cookie = clear_flow_cookie(options, provider);
+  auto answer = [&](http::Response r) {
+    r.headers.emplace_back("Set-Cookie", clear_cookie);
+    respond(std::move(r));
+  };
+  if (!client.configured()) return answer(not_configured(provider));
+
+  auto param = [&](std::string_view name) {
+    return provider.form_post ? oauth::form_param(request.body, name)
+                              : oauth::query_param(request.query, name);
+  };
   auto cookies = http::parse_cookie_header(request.header("cookie"));
   auto it = cookies.find(kOAuthFlowCookie);
   auto flow = it == cookies.end() ? std::nullopt : oauth::decode_flow(it->second);
-  std::string state = oauth::query_param(request.query, "state").value_or("");
+  std::string state = param("state").value_or("");
   const bool valid = flow && flow->provider == provider.name && flow->expires_at > unix_now() &&
                      !state.empty() && oauth::same_secret(state, flow->nonce) &&
                      redirect_allowed(options, request, flow->redirect_uri);
-  http::Response r;
-  if (!valid) {
-    r = page(400, "Sign-in could not be completed",
-             "This sign-in was not started from this browser or has expired. Please go back "
-             "and try again.");
-  } else if (auto error = oauth::query_param(request.query, "error")) {
-    r = page(400, "Sign-in cancelled",
-             provider.title + " did not confirm the sign-in (" + *error + "). Please try again.");
-  } else {
-    // Exchanging the code for the provider's tokens is not built yet: say so plainly rather
-    // than pretend the sign-in worked.
-    r = page(501, "Sign-in could not be completed",
-             "Completing a sign-in with " + provider.title +
-                 " is not available on this server yet. Please sign in with your e-mail "
-                 "address and password.");
-  }
-  // The flow is single-use whatever the outcome.
-  r.headers.emplace_back("Set-Cookie",
-                         http::set_cookie_header(kOAuthFlowCookie, "", flow_cookie(options, 0)));
-  return r;
+  if (!valid)
+    return answer(page(400, "Sign-in could not be completed",
+                       "This sign-in was not started from this browser or has expired. Please "
+                       "go back and try again."));
+  for (auto used = runtime.used_nonces.begin(); used != runtime.used_nonces.end();)
+    used = used->second <= unix_now() ? runtime.used_nonces.erase(used) : std::next(used);
+  if (runtime.used_nonces.size() >= kMaxRememberedFlows)
+    return answer(page(503, "Sign-in could not be completed",
+                       "This server is busy with other sign-ins. Please try again in a moment."));
+  if (!runtime.used_nonces.emplace(flow->nonce, flow->expires_at).second)
+    return answer(page(400, "Sign-in could not be completed",
+                       "This sign-in has already been used. Please go back and try again."));
+  if (auto error = param("error"))
+    return answer(
+        page(400, "Sign-in cancelled",
+             provider.title + " did not confirm the sign-in (" + *error + "). Please try again."));
+  auto code = param("code");
+  if (!code || code->empty())
+    return answer(page(400, "Sign-in could not be completed",
+                       provider.title + " sent no sign-in code. Please try again."));
+
+  oauth::CodeExchange exchange{
+      provider, client.client_id, client.client_secret, callback_uri(options, request, provider),
+      *code,    flow->verifier,   flow->nonce,          param("user").value_or("")};
+  if (runtime.apple_secret && provider.name == "apple")
+    exchange.client_secret = runtime.apple_secret->current(unix_now());
+
+  auto reply = [respond, clear_cookie](http::Response r) {
+    r.headers.emplace_back("Set-Cookie", clear_cookie);
+    respond(std::move(r));
+  };
+  bool queued =
+      runtime.workers.submit([&app, &runtime, exchange = std::move(exchange), flow = *flow, request,
+                              reply](const std::atomic<bool>& stopping) {
+        auto outcome = oauth::exchange_code(exchange, runtime.keys, stopping, unix_now());
+        // Storage and sessions belong to the server's thread.
+        app.defer([&app, provider = exchange.provider, flow, outcome, request, reply] {
+          reply(finish(app, provider, flow, outcome, request));
+        });
+      });
+  if (!queued)
+    answer(page(503, "Sign-in could not be completed",
+                "This server is busy with other sign-ins. Please try again in a moment."));
 }
 
 }  // namespace
 
-http::Response handle_oauth(GraphqlApp& app, const http::Request& request) {
+OAuthRuntime::OAuthRuntime(const config::Options& options)
+    : workers(kProviderThreads, kMaxWaitingSignIns) {
+  const auto& apple = options.apple;
+  if (apple.mints_secret()) {
+    oauth::Provider provider = configured(*oauth::find_provider("apple"), apple);
+    apple_secret = auth::AppleClientSecret::from_key_file(
+        {apple.team_id, apple.key_id, apple.client_id, provider.issuer}, apple.private_key_file);
+  }
+}
+
+void handle_oauth(GraphqlApp& app, OAuthRuntime& runtime, const http::Request& request,
+                  http::Respond respond) {
   constexpr std::string_view prefix = "/api/oauth/";
   std::string_view path = request.path;
   if (path.rfind(prefix, 0) == 0) {
@@ -172,13 +329,27 @@ http::Response handle_oauth(GraphqlApp& app, const http::Request& request) {
         slash == std::string_view::npos ? nullptr : oauth::find_provider(path.substr(0, slash));
     std::string_view action = slash == std::string_view::npos ? "" : path.substr(slash + 1);
     if (provider && (action == "start" || action == "callback")) {
-      if (request.method != "GET" && request.method != "HEAD")
-        return page(405, "Method not allowed", "Open this address in the browser.");
-      return action == "start" ? start(app, *provider, request)
-                               : callback(app, *provider, request);
+      const bool by_post = action == "callback" && provider->form_post;
+      const bool method_fits =
+          by_post ? request.method == "POST" : request.method == "GET" || request.method == "HEAD";
+      if (!method_fits) {
+        http::Response r = page(405, "Method not allowed", "Open this address in the browser.");
+        r.headers.emplace_back("Allow", by_post ? "POST" : "GET, HEAD");
+        return respond(std::move(r));
+      }
+      if (action == "start") return respond(start(app, *provider, request));
+      return callback(app, runtime, *provider, request, std::move(respond));
     }
   }
-  return page(404, "Not found", "There is nothing at this address.");
+  respond(page(404, "Not found", "There is nothing at this address."));
+}
+
+std::vector<std::string> oauth_form_post_paths() {
+  std::vector<std::string> paths;
+  for (const char* name : {"google", "apple"})
+    if (const auto* p = oauth::find_provider(name); p && p->form_post)
+      paths.push_back("/api/oauth/" + p->name + "/callback");
+  return paths;
 }
 
 }  // namespace brisklane::app

@@ -34,6 +34,7 @@ struct Service::Impl {
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
+  std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
 };
 
 Service::Service(config::Options options) : impl_(std::make_unique<Impl>()) {
@@ -102,7 +103,11 @@ unsigned short Service::start() {
   http::Routes routes;
   GraphqlApp& app = *s.graphql;
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
-  routes.api = [&app](const http::Request& r) { return handle_oauth(app, r); };
+  s.oauth = std::make_unique<OAuthRuntime>(o);
+  routes.api_deferred = [&app, &oauth = *s.oauth](const http::Request& r, http::Respond done) {
+    handle_oauth(app, oauth, r, std::move(done));
+  };
+  settings.cross_site_post_paths = oauth_form_post_paths();
   routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;

@@ -32,9 +32,11 @@ int hex_value(char c) {
 const Provider* find_provider(std::string_view name) {
   static const std::array<Provider, 2> providers{{
       {"google", "Google", "https://accounts.google.com/o/oauth2/v2/auth",
-       "https://oauth2.googleapis.com/token", "https://accounts.google.com"},
+       "https://oauth2.googleapis.com/token", "https://accounts.google.com",
+       "https://www.googleapis.com/oauth2/v3/certs", "openid email profile", false},
       {"apple", "Apple", "https://appleid.apple.com/auth/authorize",
-       "https://appleid.apple.com/auth/token", "https://appleid.apple.com"},
+       "https://appleid.apple.com/auth/token", "https://appleid.apple.com",
+       "https://appleid.apple.com/auth/keys", "openid name email", true},
   }};
   for (const auto& p : providers)
     if (p.name == name) return &p;
@@ -94,12 +96,36 @@ ClientStateResult parse_client_state(std::string_view base64) {
     return result;
   }
   ClientState state;
-  if (auto it = parsed.find("redirectUri"); it != parsed.end() && !it->is_null()) {
+  const std::pair<const char*, std::string*> texts[] = {
+      {"redirectUri", &state.redirect_uri}, {"authType", &state.auth_type},
+      {"project", &state.project},          {"invited", &state.invited},
+      {"updated", &state.updated},          {"platform", &state.platform},
+  };
+  for (const auto& [name, target] : texts) {
+    auto it = parsed.find(name);
+    if (it == parsed.end() || it->is_null()) continue;
     if (!it->is_string()) {
-      result.error = "The sign-in state's redirectUri must be text.";
+      result.error = std::string("The sign-in state's ") + name + " must be text.";
       return result;
     }
-    state.redirect_uri = it->get<std::string>();
+    *target = it->get<std::string>();
+  }
+  if (!state.auth_type.empty() && state.auth_type != "signin" && state.auth_type != "calendar") {
+    result.error = "The sign-in state asks for an unknown kind of sign-in.";
+    return result;
+  }
+  if (auto it = parsed.find("queryParams"); it != parsed.end() && !it->is_null()) {
+    if (!it->is_object()) {
+      result.error = "The sign-in state's queryParams must be an object.";
+      return result;
+    }
+    for (const auto& [key, value] : it->items()) {
+      if (!value.is_string()) {
+        result.error = "The sign-in state's queryParams must hold text values.";
+        return result;
+      }
+      state.query_params.emplace_back(key, value.get<std::string>());
+    }
   }
   result.state = std::move(state);
   return result;
@@ -109,8 +135,7 @@ std::string origin_of(std::string_view url) {
   auto scheme_end = url.find("://");
   if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
   for (char c : url.substr(0, scheme_end))
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
-      return {};
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
   auto authority_start = scheme_end + 3;
   auto authority_end = url.find_first_of("/?#\\", authority_start);
   std::string_view authority = url.substr(authority_start, authority_end == std::string_view::npos
@@ -120,7 +145,8 @@ std::string origin_of(std::string_view url) {
   if (authority.empty() || authority.find('@') != std::string_view::npos) return {};
   std::string origin(url.substr(0, scheme_end + 3));
   for (auto& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (char c : authority) origin.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : authority)
+    origin.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return origin;
 }
 
@@ -146,7 +172,10 @@ std::string url_encode(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> query_param(std::string_view query, std::string_view name) {
+namespace {
+
+std::optional<std::string> encoded_param(std::string_view query, std::string_view name,
+                                         bool plus_is_blank) {
   while (!query.empty()) {
     auto amp = query.find('&');
     std::string_view pair = query.substr(0, amp);
@@ -162,8 +191,7 @@ std::optional<std::string> query_param(std::string_view query, std::string_view 
         value.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
       } else {
-        // '+' stays itself: Base64 values are often sent without escaping it.
-        value.push_back(raw[i]);
+        value.push_back(plus_is_blank && raw[i] == '+' ? ' ' : raw[i]);
       }
     }
     return value;
@@ -171,22 +199,36 @@ std::optional<std::string> query_param(std::string_view query, std::string_view 
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> query_param(std::string_view query, std::string_view name) {
+  // '+' stays itself: Base64 values are often sent without escaping it.
+  return encoded_param(query, name, false);
+}
+
+std::optional<std::string> form_param(std::string_view body, std::string_view name) {
+  return encoded_param(body, name, true);
+}
+
 std::string authorization_url(const Provider& provider, const std::string& client_id,
                               const std::string& callback_uri, const std::string& state,
                               const std::string& code_challenge) {
-  return provider.authorization_endpoint + "?response_type=code&client_id=" +
-         url_encode(client_id) + "&redirect_uri=" + url_encode(callback_uri) +
-         "&scope=" + url_encode("openid email profile") + "&state=" + url_encode(state) +
-         "&nonce=" + url_encode(state) + "&code_challenge=" + url_encode(code_challenge) +
-         "&code_challenge_method=S256";
+  std::string separator =
+      provider.authorization_endpoint.find('?') == std::string::npos ? "?" : "&";
+  return provider.authorization_endpoint + separator +
+         "response_type=code&client_id=" + url_encode(client_id) +
+         "&redirect_uri=" + url_encode(callback_uri) + "&scope=" + url_encode(provider.scope) +
+         "&state=" + url_encode(state) + "&nonce=" + url_encode(state) +
+         "&code_challenge=" + url_encode(code_challenge) + "&code_challenge_method=S256" +
+         (provider.form_post ? "&response_mode=form_post" : "");
 }
 
 std::string encode_flow(const Flow& flow) {
-  json j{{"p", flow.provider},
-         {"n", flow.nonce},
-         {"v", flow.verifier},
-         {"r", flow.redirect_uri},
-         {"e", flow.expires_at}};
+  json query = json::array();
+  for (const auto& [k, v] : flow.query_params) query.push_back({k, v});
+  json j{
+      {"p", flow.provider},   {"n", flow.nonce},   {"v", flow.verifier}, {"r", flow.redirect_uri},
+      {"e", flow.expires_at}, {"j", flow.project}, {"f", flow.platform}, {"q", query}};
   return encode_base64url(j.dump());
 }
 
@@ -202,6 +244,12 @@ std::optional<Flow> decode_flow(std::string_view cookie_value) {
     flow.verifier = j.at("v").get<std::string>();
     flow.redirect_uri = j.at("r").get<std::string>();
     flow.expires_at = j.at("e").get<std::int64_t>();
+    flow.project = j.value("j", "");
+    flow.platform = j.value("f", "");
+    if (auto q = j.find("q"); q != j.end())
+      for (const auto& pair : *q)
+        flow.query_params.emplace_back(pair.at(0).get<std::string>(),
+                                       pair.at(1).get<std::string>());
     return flow;
   } catch (const json::exception&) {
     return std::nullopt;

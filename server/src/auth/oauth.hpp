@@ -4,15 +4,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brisklane::auth::oauth {
 
 struct Provider {
-  std::string name;  // as in the path: google, apple
+  std::string name;   // as in the path: google, apple
   std::string title;  // for pages: Google, Apple
   std::string authorization_endpoint;
   std::string token_endpoint;
   std::string issuer;
+  std::string jwks_uri;
+  std::string scope;
+  bool form_post = false;  // answers with a cross-site POST (Apple, when asked for names)
 };
 
 // Null for a provider this service does not know.
@@ -22,9 +27,17 @@ const Provider* find_provider(std::string_view name);
 std::optional<std::string> decode_base64(std::string_view text);
 std::string encode_base64url(std::string_view bytes);
 
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
 // The `state` the web client sends to the start endpoint: Base64 of a JSON object.
 struct ClientState {
   std::string redirect_uri;  // empty when the client named none
+  std::string auth_type;     // "signin" (or empty), or "calendar"
+  std::string project;       // a space to join; empty for none
+  std::string invited;
+  std::string updated;  // the invited account being completed
+  std::string platform;
+  QueryParams query_params;
 };
 struct ClientStateResult {
   std::optional<ClientState> state;
@@ -41,6 +54,8 @@ std::string pkce_challenge(std::string_view verifier);
 std::string url_encode(std::string_view text);
 // The decoded value of one parameter in a raw query string.
 std::optional<std::string> query_param(std::string_view query, std::string_view name);
+// The same for an application/x-www-form-urlencoded body, where '+' stands for a blank.
+std::optional<std::string> form_param(std::string_view body, std::string_view name);
 
 std::string authorization_url(const Provider& provider, const std::string& client_id,
                               const std::string& callback_uri, const std::string& state,
@@ -53,6 +68,10 @@ struct Flow {
   std::string verifier;
   std::string redirect_uri;
   std::int64_t expires_at = 0;  // Unix seconds
+  // What the client asked for, carried to the callback.
+  std::string project;
+  std::string platform;
+  QueryParams query_params;
 };
 std::string encode_flow(const Flow& flow);
 std::optional<Flow> decode_flow(std::string_view cookie_value);

@@ -1,7 +1,10 @@
 #include "config/options.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -38,8 +41,54 @@ bool parse_bool(const std::string& text, bool& out) {
   return false;
 }
 
+// HTTPS, or plain HTTP to this machine (a provider run locally, as in tests).
+bool provider_address(const std::string& v) {
+  if (v.rfind("https://", 0) == 0) return v.size() > 8;
+  for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+    std::string_view rest = std::string_view(v).substr(std::min(v.size(), std::strlen(local)));
+    if (v.rfind(local, 0) == 0 && (rest.empty() || rest[0] == ':' || rest[0] == '/')) return true;
+  }
+  return false;
+}
+
+OAuthClient& client_named(Options& o, std::string_view provider) {
+  return provider == "google" ? o.google : o.apple;
+}
+
+// Replacing a provider's published addresses points its sign-in at another OpenID provider.
+std::vector<OptionSpec> endpoint_settings(const std::string& provider, const std::string& title) {
+  struct Field {
+    const char* flag;
+    const char* env;
+    const char* help;
+    std::string OAuthClient::*member;
+  };
+  const Field fields[] = {
+      {"issuer", "ISSUER", "issuer that ID tokens must name", &OAuthClient::issuer},
+      {"authorization-endpoint", "AUTHORIZATION_ENDPOINT", "address the browser signs in at",
+       &OAuthClient::authorization_endpoint},
+      {"token-endpoint", "TOKEN_ENDPOINT", "address the service exchanges codes at",
+       &OAuthClient::token_endpoint},
+      {"jwks-uri", "JWKS_URI", "address of the signing keys", &OAuthClient::jwks_uri},
+  };
+  std::vector<OptionSpec> out;
+  std::string env_prefix = "BRISKLANE_" + provider + "_";
+  for (auto& c : env_prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& f : fields) {
+    auto member = f.member;
+    bool is_issuer = member == &OAuthClient::issuer;
+    out.push_back({provider + "-" + f.flag, env_prefix + f.env, "URL",
+                   title + " sign-in: " + f.help + " (default: " + title + "'s own)",
+                   [provider, member, is_issuer](Options& o, const std::string& v) {
+                     client_named(o, provider).*member = v;
+                     return is_issuer || v.empty() || provider_address(v);
+                   }});
+  }
+  return out;
+}
+
 const std::vector<OptionSpec>& specs() {
-  static const std::vector<OptionSpec> table = {
+  static std::vector<OptionSpec> table = {
       {"listen", "BRISKLANE_LISTEN", "HOST:PORT", "address to listen on (default 127.0.0.1:3000)",
        [](Options& o, const std::string& v) {
          o.listen = v;
@@ -125,12 +174,36 @@ const std::vector<OptionSpec>& specs() {
          return true;
        }},
       {"apple-client-secret", "BRISKLANE_APPLE_CLIENT_SECRET", "TEXT",
-       "client secret (signed JWT) for signing in with Apple",
+       "client secret (signed JWT) for signing in with Apple; alternative to the team key below",
        [](Options& o, const std::string& v) {
          o.apple.client_secret = v;
          return true;
        }},
+      {"apple-team-id", "BRISKLANE_APPLE_TEAM_ID", "ID",
+       "Apple developer team id; with the key id and key file the service mints the client "
+       "secret itself and renews it before it expires",
+       [](Options& o, const std::string& v) {
+         o.apple.team_id = v;
+         return true;
+       }},
+      {"apple-key-id", "BRISKLANE_APPLE_KEY_ID", "ID", "id of the Sign in with Apple key",
+       [](Options& o, const std::string& v) {
+         o.apple.key_id = v;
+         return true;
+       }},
+      {"apple-private-key-file", "BRISKLANE_APPLE_PRIVATE_KEY_FILE", "FILE",
+       "the Sign in with Apple private key (.p8, PEM)",
+       [](Options& o, const std::string& v) {
+         o.apple.private_key_file = v;
+         return true;
+       }},
   };
+  static const bool with_endpoints = [] {
+    for (auto [name, title] : {std::pair{"google", "Google"}, std::pair{"apple", "Apple"}})
+      for (const auto& e : endpoint_settings(name, title)) table.push_back(e);
+    return true;
+  }();
+  (void)with_endpoints;
   return table;
 }
 

@@ -13,11 +13,27 @@ struct SmtpSettings {
   std::string from = "Brisklane <no-reply@localhost>";
 };
 
-// A sign-in provider's registered client; empty id or secret leaves that provider off.
+// A sign-in provider's registered client; without an id and a way to a secret the provider
+// stays off.
 struct OAuthClient {
   std::string client_id;
   std::string client_secret;
-  bool configured() const { return !client_id.empty() && !client_secret.empty(); }
+  // Apple: the secret is minted from the developer team's key instead of given as text.
+  std::string team_id;
+  std::string key_id;
+  std::string private_key_file;
+  // Replacements for the provider's published addresses, for another OpenID provider.
+  std::string issuer;
+  std::string authorization_endpoint;
+  std::string token_endpoint;
+  std::string jwks_uri;
+
+  bool mints_secret() const {
+    return !team_id.empty() && !key_id.empty() && !private_key_file.empty();
+  }
+  bool configured() const {
+    return !client_id.empty() && (!client_secret.empty() || mints_secret());
+  }
 };
 
 struct Options {

@@ -1,6 +1,7 @@
 // The only translation unit that includes Beast: the HTTP/WebSocket front.
 #include "http/server.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <fstream>
@@ -153,10 +154,9 @@ bool is_graphql_path(std::string_view path) {
   return path == "/" || path == "/graphql";
 }
 
-void add_cors(const Shared& shared, const Request& req, Response& res) {
-  std::string origin = req.header("origin");
+void add_cors(const Shared& shared, const std::string& origin, const std::string& host,
+              Response& res) {
   if (origin.empty()) return;
-  std::string host = req.header("host");
   if (origin == "http://" + host || origin == "https://" + host) return;  // same origin
   if (!origin_allowed(shared.settings, origin, host)) return;
   res.headers.emplace_back("Access-Control-Allow-Origin", origin);
@@ -164,7 +164,14 @@ void add_cors(const Shared& shared, const Request& req, Response& res) {
   res.headers.emplace_back("Vary", "Origin");
 }
 
-Response route_http(Shared& shared, const Request& req) {
+bool checks_cross_site_posts_itself(const Shared& shared, const Request& req) {
+  const auto& paths = shared.settings.cross_site_post_paths;
+  return std::find(paths.begin(), paths.end(), req.path) != paths.end();
+}
+
+void route_http(Shared& shared, const Request& req, const Respond& done) {
+  const std::string origin = req.header("origin");
+  const std::string host = req.header("host");
   const bool dynamic = is_api_path(req.path) ||
                        (is_graphql_path(req.path) && req.method != "GET" && req.method != "HEAD");
   if (dynamic && req.method == "OPTIONS") {
@@ -174,12 +181,18 @@ Response route_http(Shared& shared, const Request& req) {
     r.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
     r.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, Authorization");
     r.headers.emplace_back("Access-Control-Max-Age", "600");
-    add_cors(shared, req, r);
-    return r;
+    add_cors(shared, origin, host, r);
+    return done(std::move(r));
   }
-  if (dynamic && req.method == "POST" &&
-      !origin_allowed(shared.settings, req.header("origin"), req.header("host"))) {
-    return error_response(403, "Cross-site request refused");
+  if (dynamic && req.method == "POST" && !origin_allowed(shared.settings, origin, host) &&
+      !checks_cross_site_posts_itself(shared, req)) {
+    return done(error_response(403, "Cross-site request refused"));
+  }
+  if (is_api_path(req.path) && shared.routes.api_deferred) {
+    return shared.routes.api_deferred(req, [&shared, origin, host, done](Response res) {
+      add_cors(shared, origin, host, res);
+      done(std::move(res));
+    });
   }
   Response res;
   if (is_api_path(req.path)) {
@@ -195,8 +208,8 @@ Response route_http(Shared& shared, const Request& req) {
   } else {
     res = serve_static(shared, req);
   }
-  add_cors(shared, req, res);
-  return res;
+  add_cors(shared, origin, host, res);
+  done(std::move(res));
 }
 
 BeastResponse to_beast(const Response& res, unsigned version, bool keep_alive, bool head) {
@@ -409,15 +422,25 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
 
     if (websocket::is_upgrade(req)) return upgrade(std::move(req), plain);
 
-    Response res;
+    const unsigned version = req.version();
+    const bool keep_alive = req.keep_alive();
+    const bool head = req.method() == bhttp::verb::head;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    Respond done = [self = shared_from_this(), answered, version, keep_alive, head](Response res) {
+      if (answered->exchange(true)) return;
+      // Back onto the connection's own executor: the answer may come from a worker thread.
+      asio::dispatch(self->stream_.get_executor(),
+                     [self, res = std::move(res), version, keep_alive, head] {
+                       bool keep = keep_alive && !self->shared_.stopping && !self->stopping_;
+                       self->write(to_beast(res, version, keep, head));
+                     });
+    };
     try {
-      res = route_http(shared_, plain);
+      route_http(shared_, plain, done);
     } catch (const std::exception& e) {
       log::error(std::string("request failed: ") + e.what());
-      res = error_response(500, "Internal server error");
+      done(error_response(500, "Internal server error"));
     }
-    bool keep_alive = req.keep_alive() && !shared_.stopping && !stopping_;
-    write(to_beast(res, req.version(), keep_alive, req.method() == bhttp::verb::head));
   }
 
   void upgrade(BeastRequest req, const Request& plain) {

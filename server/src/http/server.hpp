@@ -64,14 +64,21 @@ struct WsAcceptance {
 };
 
 using HttpRoute = std::function<Response(const Request&)>;
+// Hands an answer to the waiting connection. Call it once, from any thread, while the Server
+// exists; an answer for a connection that has gone away is dropped.
+using Respond = std::function<void(Response)>;
+// A route whose answer may come later, e.g. after a call to another service: the request
+// thread is free meanwhile.
+using DeferredHttpRoute = std::function<void(const Request&, Respond)>;
 // Called once the upgrade request passed the origin check.
 using WsRoute = std::function<WsAcceptance(const Request&)>;
 
 struct Routes {
-  HttpRoute graphql;         // POST / and /graphql
-  HttpRoute api;             // anything under /api/
-  WsRoute graphql_ws;        // /graphql
-  WsRoute collaboration_ws;  // /collaboration/<room>
+  HttpRoute graphql;               // POST / and /graphql
+  HttpRoute api;                   // anything under /api/
+  DeferredHttpRoute api_deferred;  // when set, takes /api/ in place of `api`
+  WsRoute graphql_ws;              // /graphql
+  WsRoute collaboration_ws;        // /collaboration/<room>
 };
 
 struct ServerSettings {
@@ -80,6 +87,9 @@ struct ServerSettings {
   std::filesystem::path client_dir = "dist";
   std::string public_origin;  // extra allowed origin besides the request's own
   std::vector<std::string> extra_origins = {"brisklane-app://localhost"};
+  // Paths whose routes accept a POST from any site because they check it themselves (a sign-in
+  // provider posting its answer back).
+  std::vector<std::string> cross_site_post_paths;
   std::size_t body_limit = 8 * 1024 * 1024;
   std::size_t ws_message_limit = 1024 * 1024;
   std::size_t ws_send_queue_limit = 256;  // queued frames before a slow client is closed

@@ -370,6 +370,18 @@ CREATE TABLE reports (
 );
 )sql"},
       {4, "task board indexes", kTaskBoardIndexesSql},
+      {5, "sign-in provider identities", R"sql(
+-- A provider's account (its stable `sub`) belongs to one user; a user may have several.
+CREATE TABLE user_identities (
+  provider TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  email TEXT,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (provider, subject)
+);
+CREATE INDEX user_identities_user ON user_identities(user_id);
+)sql"},
   };
   return list;
 }

@@ -5,12 +5,12 @@
 
 #include "auth/crypto.hpp"
 #include "config/log.hpp"
+#include "domain/accounts/joining.hpp"
 #include "domain/accounts/publish.hpp"
 #include "domain/accounts/records.hpp"
 #include "domain/accounts/session_cookies.hpp"
 #include "domain/context.hpp"
 #include "domain/membership.hpp"
-#include "domain/spaces/space_rules.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::domain::accounts {
@@ -118,27 +118,9 @@ void send_verification(RequestContext& ctx, const std::string& user_id, const st
        url});
 }
 
-// Joins an invited space: its team and the space itself. Someone the space is not open to
-// gets the same answer as for a space that does not exist.
+// Someone the space is not open to gets the same answer as for a space that does not exist.
 void join_project(store::Database& db, const std::string& user_id, const std::string& project_id) {
-  auto space = spaces::space_facts(db, project_id);
-  if (!space || !spaces::may_join(db, user_id, *space)) throw bad_input("No such space");
-  add_team_member(db, space->team_id, user_id);
-  add_project_member(db, space->id, user_id);
-  db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {space->team_id, user_id});
-  ensure_personal_space(db, space->team_id, user_id);
-}
-
-// A new member gets a team when they join none, and always a personal space in their team.
-void set_up_new_member(store::Database& db, const std::string& user_id,
-                       const std::string& firstname) {
-  auto team = current_team_of(db, user_id);
-  if (!team) {
-    std::string name = (firstname.empty() ? std::string("My") : firstname + "'s") + " team";
-    team = create_team(db, name, user_id);
-    db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {*team, user_id});
-  }
-  ensure_personal_space(db, *team, user_id);
+  if (!join_space(db, user_id, project_id)) throw bad_input("No such space");
 }
 
 // ---- queries --------------------------------------------------------------------------------
@@ -502,7 +484,7 @@ json project_users_field(const ResolveInfo& info) {
   auto& db = db_of(info);
   std::string me = viewer(info);
   // Lists load members for every space at once, already limited to the viewer's own spaces.
-  if (info.parent.contains("_users") && !me.empty()) return info.parent["_users"];
+  if (info.parent.contains("_users") && !me.empty()) return gql::borrow(info, info.parent["_users"]);
   std::string project = info.parent.value("id", "");
   if (me.empty() || !is_project_member(db, me, project)) return json::array();
   return project_users(db, project, me);
