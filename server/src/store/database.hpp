@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -16,7 +17,48 @@ namespace brisklane::store {
 using Blob = std::vector<std::uint8_t>;
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string, Blob>;
 using Params = std::vector<Value>;
-using Row = std::map<std::string, Value, std::less<>>;
+
+// One result row. Every row of a statement shares the one list of column names, so a row
+// costs one allocation besides its text and blob values.
+class Row {
+ public:
+  using Columns = std::vector<std::string>;
+
+  Row() = default;
+  Row(std::shared_ptr<const Columns> columns, std::vector<Value> values)
+      : columns_(std::move(columns)), values_(std::move(values)) {}
+
+  // The value of the first column of that name, or null when the row has none.
+  const Value* find(std::string_view column) const {
+    for (std::size_t i = 0; i < values_.size(); ++i)
+      if ((*columns_)[i] == column) return &values_[i];
+    return nullptr;
+  }
+
+  // Walks (name, value) pairs in column order.
+  class const_iterator {
+   public:
+    using value_type = std::pair<const std::string&, const Value&>;
+    const_iterator(const Row* row, std::size_t index) : row_(row), index_(index) {}
+    value_type operator*() const { return {(*row_->columns_)[index_], row_->values_[index_]}; }
+    const_iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+   private:
+    const Row* row_;
+    std::size_t index_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, values_.size()}; }
+  std::size_t size() const { return values_.size(); }
+
+ private:
+  std::shared_ptr<const Columns> columns_;
+  std::vector<Value> values_;
+};
 
 // Readers that tolerate NULL (and a number where text is expected, as SQLite allows).
 std::string text(const Row& row, std::string_view column);

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -24,28 +26,31 @@ class SqliteDatabase final : public Database {
   }
 
   ~SqliteDatabase() override {
-    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    for (auto& [sql, cached] : statements_) sqlite3_finalize(cached.stmt);
     sqlite3_close(db_);
   }
 
   std::vector<Row> query(std::string_view sql, const Params& params) override {
-    sqlite3_stmt* stmt = prepare(sql, params);
+    Statement& statement = prepare(sql, params);
+    sqlite3_stmt* stmt = statement.stmt;
+    const auto& names = column_names(statement);
+    const auto columns = static_cast<int>(names->size());
     std::vector<Row> rows;
-    int columns = sqlite3_column_count(stmt);
     while (true) {
       int rc = sqlite3_step(stmt);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) fail(stmt, sql);
-      Row row;
-      for (int c = 0; c < columns; ++c) row.emplace(sqlite3_column_name(stmt, c), column(stmt, c));
-      rows.push_back(std::move(row));
+      std::vector<Value> values;
+      values.reserve(names->size());
+      for (int c = 0; c < columns; ++c) values.push_back(column(stmt, c));
+      rows.emplace_back(names, std::move(values));
     }
     sqlite3_reset(stmt);
     return rows;
   }
 
   std::int64_t execute(std::string_view sql, const Params& params) override {
-    sqlite3_stmt* stmt = prepare(sql, params);
+    sqlite3_stmt* stmt = prepare(sql, params).stmt;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -103,24 +108,44 @@ class SqliteDatabase final : public Database {
   }
 
  private:
-  sqlite3_stmt* prepare(std::string_view sql, const Params& params) {
-    std::string key(sql);
+  struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    auto it = statements_.find(key);
+    std::shared_ptr<const Row::Columns> columns;  // read on first use
+  };
+
+  // Statement texts are few and constant, so each is prepared once and kept.
+  Statement& prepare(std::string_view sql, const Params& params) {
+    auto it = statements_.find(sql);
     if (it != statements_.end()) {
-      stmt = it->second;
-      sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
+      sqlite3_reset(it->second.stmt);
+      sqlite3_clear_bindings(it->second.stmt);
     } else {
-      if (sqlite3_prepare_v2(db_, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr) !=
+      sqlite3_stmt* fresh = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &fresh, nullptr) !=
           SQLITE_OK)
         throw std::runtime_error("database error: " + std::string(sqlite3_errmsg(db_)));
-      statements_.emplace(key, stmt);
+      it = statements_.emplace(std::string(sql), Statement{fresh, nullptr}).first;
     }
+    sqlite3_stmt* stmt = it->second.stmt;
     if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
       throw std::runtime_error("database error: wrong parameter count for statement");
     for (size_t i = 0; i < params.size(); ++i) bind(stmt, static_cast<int>(i + 1), params[i]);
-    return stmt;
+    return it->second;
+  }
+
+  // A schema change makes SQLite prepare the statement again, which can change its columns.
+  static const std::shared_ptr<const Row::Columns>& column_names(Statement& statement) {
+    const int count = sqlite3_column_count(statement.stmt);
+    bool same = statement.columns && static_cast<int>(statement.columns->size()) == count;
+    for (int c = 0; same && c < count; ++c)
+      same = (*statement.columns)[static_cast<size_t>(c)] ==
+             std::string_view(sqlite3_column_name(statement.stmt, c));
+    if (!same) {
+      auto names = std::make_shared<Row::Columns>();
+      for (int c = 0; c < count; ++c) names->emplace_back(sqlite3_column_name(statement.stmt, c));
+      statement.columns = std::move(names);
+    }
+    return statement.columns;
   }
 
   static void bind(sqlite3_stmt* stmt, int index, const Value& value) {
@@ -161,7 +186,11 @@ class SqliteDatabase final : public Database {
   }
 
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> statements_;
   int depth_ = 0;
 };
 

@@ -9,19 +9,12 @@
 
 namespace brisklane::store {
 
-namespace {
-const Value* find(const Row& row, std::string_view column) {
-  auto it = row.find(column);
-  return it == row.end() ? nullptr : &it->second;
-}
-}  // namespace
-
 std::string text(const Row& row, std::string_view column) {
   return optional_text(row, column).value_or("");
 }
 
 std::optional<std::string> optional_text(const Row& row, std::string_view column) {
-  const Value* v = find(row, column);
+  const Value* v = row.find(column);
   if (!v) return std::nullopt;
   if (auto s = std::get_if<std::string>(v)) return *s;
   if (auto i = std::get_if<std::int64_t>(v)) return std::to_string(*i);
@@ -31,7 +24,7 @@ std::optional<std::string> optional_text(const Row& row, std::string_view column
 }
 
 std::int64_t integer(const Row& row, std::string_view column) {
-  const Value* v = find(row, column);
+  const Value* v = row.find(column);
   if (!v) return 0;
   if (auto i = std::get_if<std::int64_t>(v)) return *i;
   if (auto d = std::get_if<double>(v)) return static_cast<std::int64_t>(*d);
@@ -39,7 +32,7 @@ std::int64_t integer(const Row& row, std::string_view column) {
 }
 
 double real(const Row& row, std::string_view column) {
-  const Value* v = find(row, column);
+  const Value* v = row.find(column);
   if (!v) return 0;
   if (auto d = std::get_if<double>(v)) return *d;
   if (auto i = std::get_if<std::int64_t>(v)) return static_cast<double>(*i);
@@ -51,7 +44,7 @@ bool boolean(const Row& row, std::string_view column) {
 }
 
 bool is_null(const Row& row, std::string_view column) {
-  const Value* v = find(row, column);
+  const Value* v = row.find(column);
   return !v || std::holds_alternative<std::nullptr_t>(*v);
 }
 
