@@ -1,6 +1,7 @@
 #include "app/graphql_app.hpp"
 #include "config/log.hpp"
 #include "domain/accounts/session_cookies.hpp"
+#include "graphql/json_writer.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::app {
@@ -13,7 +14,7 @@ http::Response json_response(unsigned status, const json& body) {
   http::Response r;
   r.status = status;
   r.content_type = "application/json; charset=utf-8";
-  r.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+  gql::write_json(body, r.body);
   r.headers.emplace_back("Cache-Control", "no-store");
   return r;
 }

@@ -83,12 +83,21 @@ struct ResolveInfo {
   std::string_view field_name;
   std::string_view response_key;  // alias, or the field name
   const json& path;               // response path of this field, e.g. ["getUser","team"]
+  // Set through gql::borrow(); the executor reads the field's value there.
+  mutable const json* borrowed = nullptr;
 
   template <class T>
   T& context() const {
     return *static_cast<T*>(context_ptr);
   }
 };
+
+// Answers a field with a value that outlives it, typically a member of `info.parent`, without
+// copying it: `return gql::borrow(info, info.parent["_members"]);`. The value is only read.
+inline json borrow(const ResolveInfo& info, const json& value) {
+  info.borrowed = &value;
+  return nullptr;
+}
 
 // Returns the field's value: a scalar, an object (read further by the default
 // resolver: member of the same name), an array for list fields, or null.

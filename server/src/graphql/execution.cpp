@@ -250,7 +250,7 @@ class Executor {
       args = &args_storage;
     }
     json path = path_json();
-    ResolveInfo info{parent, *args, ctx_, object.name, def.name, *group.key, path};
+    ResolveInfo info{parent, *args, ctx_, object.name, def.name, *group.key, path, nullptr};
     json value;
     try {
       value = def.resolver(info);
@@ -262,6 +262,8 @@ class Executor {
       field_error("Internal server error", first);
       return false;
     }
+    if (info.borrowed)
+      return complete(*def.type, def, group.selections, *info.borrowed, false, out);
     return complete(*def.type, def, group.selections, value, true, out);
   }
 
