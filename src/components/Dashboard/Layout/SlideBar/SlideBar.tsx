@@ -1,9 +1,10 @@
-import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
+import { useRef } from 'react';
 import { useLocation } from 'react-router-dom';
 import { useDashboardStore } from '@/components/stores';
 import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
 import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
-import { slidebarOpen, widthFromPointer } from './slidebar-resize';
+import { slidebarOpen } from './slidebar-resize';
+import { useSlidebarResize } from './use-slidebar-resize';
 
 export const HANDLE_WIDTH = 9;
 
@@ -15,30 +16,8 @@ export function SlideBar() {
   const storedWidth = useDashboardStore((s) => s.slidebarWidth);
   const setSlidebarWidth = useDashboardStore((s) => s.setSlidebarWidth);
   const ref = useRef<HTMLDivElement>(null);
-  const [resizing, setResizing] = useState(false);
+  const { resizing, onPointerDown } = useSlidebarResize(ref, setSlidebarWidth);
   const open = slidebarOpen(slidebar, chatId, pathname);
-
-  useEffect(() => {
-    if (!resizing) return;
-    const container = ref.current?.parentElement;
-    const onMove = (event: PointerEvent) => {
-      const right = container?.getBoundingClientRect().right ?? window.innerWidth;
-      setSlidebarWidth(widthFromPointer(right, event.clientX));
-    };
-    const onUp = () => setResizing(false);
-    const body = document.body.style;
-    const previous = { cursor: body.cursor, userSelect: body.userSelect };
-    body.cursor = 'col-resize';
-    body.userSelect = 'none';
-    window.addEventListener('pointermove', onMove);
-    window.addEventListener('pointerup', onUp);
-    return () => {
-      body.cursor = previous.cursor;
-      body.userSelect = previous.userSelect;
-      window.removeEventListener('pointermove', onMove);
-      window.removeEventListener('pointerup', onUp);
-    };
-  }, [resizing, setSlidebarWidth]);
 
   const width = open ? clampSlidebarWidth(storedWidth) : 0;
   return (
@@ -57,10 +36,7 @@ export function SlideBar() {
             aria-orientation="vertical"
             aria-valuenow={width}
             style={{ width: HANDLE_WIDTH, left: -Math.floor(HANDLE_WIDTH / 2) }}
-            onPointerDown={(event: ReactPointerEvent) => {
-              event.preventDefault();
-              setResizing(true);
-            }}
+            onPointerDown={onPointerDown}
           />
           {slidebar === 'calendar' ? (
             <ScreenPlaceholder screen="agenda" titleKey="general.calendar" fallback="Calendar" />
