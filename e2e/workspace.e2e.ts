@@ -85,8 +85,12 @@ async function createSpace(page: Page, name: string): Promise<string> {
 
 /** Moves a signed-in user to their team named `name` (a full page load). */
 async function switchTeam(page: Page, name: string) {
+  // The new name shows at once, before the service has switched and the page reloads; only a
+  // fresh document (without this mark) shows the switch has happened.
+  await page.evaluate(() => Object.assign(window, { beforeTeamSwitch: true }));
   await page.getByTestId('team-name').click();
   await page.getByTestId('team-selector').getByRole('menuitem', { name }).click();
+  await page.waitForFunction(() => !('beforeTeamSwitch' in window), undefined, { timeout: 20_000 });
   await page.getByTestId('team-name').filter({ hasText: name }).waitFor({ timeout: 20_000 });
 }
 
@@ -115,8 +119,7 @@ describe('workspace frame', () => {
     expect(await page.evaluate(() => history.length)).toBe(before + 1);
   });
 
-  // Fails intermittently: the stored width reads null right after the drag; the store's write timing needs a look.
-  it.skip('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
+  it('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
     const page = await chrome.newPage();
     await signIn(page, await registeredAccount('Ann'));
     await page.getByTestId('calendar-toggle').click();
