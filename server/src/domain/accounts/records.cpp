@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "domain/record_columns.hpp"
 
@@ -71,31 +74,31 @@ constexpr const char* kUserColumns =
     "id, email, firstname, lastname, description, linkedin, profile_img, is_auth, logged, login, "
     "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
     "onboarding_checklist, created_at, updated_at";
-constexpr const char* kMemberUserColumns =
-    "u.id, u.email, u.firstname, u.lastname, u.description, u.linkedin, u.profile_img, u.is_auth, "
-    "u.logged, u.login, u.role, u.language, u.theme, u.dark, u.device_id, u.browser_id, "
-    "u.connection, u.current_team_id, u.onboarding_checklist, u.created_at, u.updated_at";
 
 constexpr const char* kProjectColumns =
     "p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, p.position, p.last_message, "
     "p.updated, p.created_at, m.position AS member_position, m.last_viewed";
 
 json project_from_row(const Row& row, std::int64_t unread) {
+  // Spaces come in lists of hundreds: members are appended in place, with no lookup per key.
   json p = json::object();
-  p["__typename"] = "Project";
-  p["id"] = store::text(row, "id");
-  p["name"] = text_or_null(row, "name");
-  p["isPersonal"] = boolean(row, "is_personal");
-  p["key"] = text_or_null(row, "key");
-  p["logo"] = text_or_null(row, "logo");
-  p["color"] = text_or_null(row, "color");
-  p["position"] = store::is_null(row, "member_position") ? store::real(row, "position")
-                                                         : store::real(row, "member_position");
-  p["unread"] = unread;
-  p["lastMessage"] = text_or_null(row, "last_message");
-  p["updated"] = text_or_null(row, "updated");
-  p["createdAt"] = text_or_null(row, "created_at");
-  p["_teamId"] = store::text(row, "team_id");
+  auto& members = p.get_ref<json::object_t&>();
+  members.reserve(17);  // and the markers a list adds
+  auto put = [&](const char* key, json value) { members.emplace_back(key, std::move(value)); };
+  put("__typename", "Project");
+  put("id", store::text(row, "id"));
+  put("name", text_or_null(row, "name"));
+  put("isPersonal", boolean(row, "is_personal"));
+  put("key", text_or_null(row, "key"));
+  put("logo", text_or_null(row, "logo"));
+  put("color", text_or_null(row, "color"));
+  put("position", store::is_null(row, "member_position") ? store::real(row, "position")
+                                                         : store::real(row, "member_position"));
+  put("unread", unread);
+  put("lastMessage", text_or_null(row, "last_message"));
+  put("updated", text_or_null(row, "updated"));
+  put("createdAt", text_or_null(row, "created_at"));
+  put("_teamId", store::text(row, "team_id"));
   return p;
 }
 
@@ -147,9 +150,10 @@ std::optional<json> load_project(store::Database& db, const std::string& project
 
 json member_projects(store::Database& db, const std::string& team_id,
                      const std::string& viewer_id) {
-  // Three statements whatever the number of spaces: the spaces with their unread counts, their
-  // members, and the viewer's own settings (members are listed in primary-key order, as a
-  // single space's member list is).
+  // Four statements whatever the number of spaces: the spaces with their unread counts, who is
+  // a member of which (in primary-key order, as a single space's member list is), each of those
+  // members once, and the viewer's own settings. Each member is built once and copied into the
+  // spaces they belong to.
   auto rows = db.query(
       std::string("SELECT ") + kProjectColumns +
           ", (SELECT COUNT(*) FROM messages x WHERE x.project_id = p.id AND x.parent_id IS NULL "
@@ -161,27 +165,40 @@ json member_projects(store::Database& db, const std::string& team_id,
   json out = json::array();
   if (rows.empty()) return out;
 
-  auto members = db.query(
-      std::string("SELECT mm.project_id AS member_of, ") + kMemberUserColumns +
-          " FROM project_members me JOIN projects p ON p.id = me.project_id JOIN project_members "
-          "mm ON mm.project_id = me.project_id JOIN users u ON u.id = mm.user_id WHERE "
-          "me.user_id = ? AND p.team_id = ? ORDER BY mm.project_id, mm.user_id",
-      {viewer_id, team_id});
-  bool viewer_listed = std::any_of(members.begin(), members.end(),
-                                   [&](const Row& r) { return store::text(r, "id") == viewer_id; });
-  json settings = viewer_listed ? user_settings(db, viewer_id) : json::array();
-  std::map<std::string, json, std::less<>> users_of;
-  for (const auto& r : members) {
-    auto& list = users_of[store::text(r, "member_of")];
-    if (list.is_null()) list = json::array();
-    list.push_back(user_from_row(r, viewer_id, settings));
+  std::vector<std::pair<std::string, std::string>> memberships;  // (space, user) by space
+  std::unordered_map<std::string, std::size_t> first_member_of;
+  std::map<std::string, json, std::less<>> members;  // by id
+  json member_ids = json::array();
+  for (const auto& r : db.query(
+           "SELECT mm.project_id, mm.user_id FROM project_members me JOIN projects p ON p.id = "
+           "me.project_id JOIN project_members mm ON mm.project_id = me.project_id WHERE "
+           "me.user_id = ? AND p.team_id = ? ORDER BY mm.project_id, mm.user_id",
+           {viewer_id, team_id})) {
+    memberships.emplace_back(store::text(r, "project_id"), store::text(r, "user_id"));
+    first_member_of.try_emplace(memberships.back().first, memberships.size() - 1);
+    if (members.try_emplace(memberships.back().second).second)
+      member_ids.push_back(memberships.back().second);
   }
+  json settings = members.count(viewer_id) ? user_settings(db, viewer_id) : json::array();
+  for (const auto& r : db.query(std::string("SELECT ") + kUserColumns +
+                                    " FROM users WHERE id IN (SELECT value FROM json_each(?))",
+                                {member_ids.dump()}))
+    members[store::text(r, "id")] = user_from_row(r, viewer_id, settings);
 
   for (const auto& r : rows) {
     json p = project_from_row(r, integer(r, "unread"));
-    auto found = users_of.find(store::text(r, "id"));
-    p["_users"] = found == users_of.end() ? json::array() : found->second;
-    p["_unreadCounted"] = true;
+    json users = json::array();
+    auto first = first_member_of.find(store::text(r, "id"));
+    for (std::size_t i = first == first_member_of.end() ? memberships.size() : first->second;
+         i < memberships.size() && memberships[i].first == first->first; ++i) {
+      const json& user = members[memberships[i].second];
+      if (!user.is_null()) users.push_back(user);  // null: no such user row any more
+    }
+    auto& members_of_p = p.get_ref<json::object_t&>();
+    members_of_p.emplace_back("_users", std::move(users));
+    members_of_p.emplace_back("_unreadCounted", true);
+    // The position read above is the viewer's own, so Project.position need not look again.
+    members_of_p.emplace_back("_positionFor", viewer_id);
     out.push_back(std::move(p));
   }
   return out;

@@ -20,9 +20,9 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id);
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
                                  const std::string& viewer_id);
 
-// The viewer's spaces in a team, in list order, each carrying its members under "_users" and its
-// unread count so that Project.users and Project.unread need no further statement; the cost does
-// not grow with the number of spaces.
+// The viewer's spaces in a team, in list order, each carrying its members under "_users", its
+// unread count and the viewer's own position so that Project.users, Project.unread and
+// Project.position need no further statement; the cost does not grow with the number of spaces.
 json member_projects(store::Database& db, const std::string& team_id, const std::string& viewer_id);
 
 json team_users(store::Database& db, const std::string& team_id, bool invited,

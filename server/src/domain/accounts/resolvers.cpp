@@ -484,7 +484,8 @@ json project_users_field(const ResolveInfo& info) {
   auto& db = db_of(info);
   std::string me = viewer(info);
   // Lists load members for every space at once, already limited to the viewer's own spaces.
-  if (info.parent.contains("_users") && !me.empty()) return gql::borrow(info, info.parent["_users"]);
+  if (info.parent.contains("_users") && !me.empty())
+    return gql::borrow(info, info.parent["_users"]);
   std::string project = info.parent.value("id", "");
   if (me.empty() || !is_project_member(db, me, project)) return json::array();
   return project_users(db, project, me);

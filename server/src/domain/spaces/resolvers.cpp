@@ -214,15 +214,21 @@ json update_space_position(const ResolveInfo& info) {
 // live events, built for no one in particular, get it this way too.
 json project_position(const ResolveInfo& info) {
   auto& ctx = context(info);
-  std::string id = info.parent.value("id", "");
-  if (ctx.user_id && !id.empty()) {
-    auto row = ctx.services->db.query_one(
-        "SELECT m.position FROM project_members m WHERE m.project_id = ? AND m.user_id = ? AND "
-        "m.position IS NOT NULL",
-        {id, *ctx.user_id});
+  const json& parent = info.parent;
+  // Space lists built for the viewer carry the viewer's position already.
+  auto built_for = parent.find("_positionFor");
+  bool viewers_own = ctx.user_id && built_for != parent.end() && built_for->is_string() &&
+                     built_for->get_ref<const std::string&>() == *ctx.user_id;
+  if (ctx.user_id && !viewers_own) {
+    std::string id = parent.value("id", "");
+    auto row = id.empty() ? std::nullopt
+                          : ctx.services->db.query_one(
+                                "SELECT m.position FROM project_members m WHERE m.project_id = ? "
+                                "AND m.user_id = ? AND m.position IS NOT NULL",
+                                {id, *ctx.user_id});
     if (row) return store::real(*row, "position");
   }
-  return info.parent.contains("position") ? info.parent["position"] : json(nullptr);
+  return parent.contains("position") ? parent["position"] : json(nullptr);
 }
 
 }  // namespace
