@@ -37,6 +37,9 @@ using FieldGroups = std::vector<FieldGroup>;
 struct PathSegment {
   const std::string* key;  // null for a list index
   std::size_t index;
+  bool operator==(const PathSegment& other) const {
+    return key == other.key && (key || index == other.index);
+  }
 };
 
 const json& null_json() {
@@ -174,6 +177,27 @@ class Executor {
     return p;
   }
 
+  // The path handed to resolvers. Consecutive resolvers share most of it (the fields of one
+  // list item, the items of one list), so only the segments that changed are rebuilt.
+  const json& resolver_path() {
+    auto& items = resolver_path_.get_ref<json::array_t&>();
+    std::size_t same = 0;
+    while (same < resolver_segments_.size() && same < path_.size() &&
+           resolver_segments_[same] == path_[same])
+      ++same;
+    items.resize(same);
+    resolver_segments_.resize(same);
+    for (std::size_t i = same; i < path_.size(); ++i) {
+      if (path_[i].key) {
+        items.emplace_back(*path_[i].key);
+      } else {
+        items.emplace_back(path_[i].index);
+      }
+      resolver_segments_.push_back(path_[i]);
+    }
+    return resolver_path_;
+  }
+
   std::string path_text() const {
     std::string s;
     for (const auto& seg : path_) {
@@ -249,7 +273,7 @@ class Executor {
       }
       args = &args_storage;
     }
-    json path = path_json();
+    const json& path = resolver_path();
     ResolveInfo info{parent, *args, ctx_, object.name, def.name, *group.key, path, nullptr};
     json value;
     try {
@@ -445,6 +469,8 @@ class Executor {
   const SelectionSet* root_set_ = nullptr;
   std::vector<Error> errors_;
   std::vector<PathSegment> path_;
+  json resolver_path_ = json::array();
+  std::vector<PathSegment> resolver_segments_;
   std::map<std::pair<const SelectionSet*, const TypeDef*>, FieldGroups> collected_;
 };
 

@@ -10,6 +10,7 @@ namespace {
 
 struct Context {
   std::vector<std::string> appended;
+  std::vector<std::string> friend_paths;  // info.path of each User.friends call
   std::string viewer = "u1";
 };
 
@@ -77,8 +78,12 @@ class Execution : public ::testing::Test {
     });
     s.resolve("User", "friends", [](const ResolveInfo& info) -> json {
       EXPECT_EQ(info.parent_type, "User");
-      EXPECT_TRUE(info.path.is_array());
+      info.context<Context>().friend_paths.push_back(info.path.dump());
       return info.parent.value("friends", json());
+    });
+    s.resolve("User", "team", [](const ResolveInfo& info) -> json {
+      auto team = info.parent.find("team");
+      return team == info.parent.end() ? json(nullptr) : borrow(info, *team);
     });
     return s;
   }
@@ -96,6 +101,14 @@ TEST_F(Execution, ResolvesNestedSelectionsInOrderWithAliases) {
                     other: user(id: "none") { id } })");
   EXPECT_EQ(r.dump(), R"({"data":{"me":{"name":"Ada","id":"u1","team":{"title":"Core"},)"
                       R"("friends":[{"id":"u2","name":"Bob"}]},"other":null}})");
+}
+
+TEST_F(Execution, ResolversSeeTheirOwnPathAcrossListItemsAndAliases) {
+  run(R"({ users { team { id } friends { friends { id } } } me: user(id: "u1") { friends { id } } })");
+  EXPECT_EQ(ctx_.friend_paths,
+            (std::vector<std::string>{
+                R"(["users",0,"friends"])", R"(["users",0,"friends",0,"friends"])",
+                R"(["users",1,"friends"])", R"(["users",2,"friends"])", R"(["me","friends"])"}));
 }
 
 TEST_F(Execution, AMemberReadTwiceKeepsItsValueEverywhere) {
