@@ -144,3 +144,33 @@ TEST(OAuthCallback, RefusesAStateThatIsNotThisBrowsersFlow) {
   EXPECT_EQ(denied.status, 400u);
   EXPECT_NE(denied.body.find("access_denied"), std::string::npos);
 }
+
+TEST(OAuthSettings, ProviderAddressesMustBeHttpsOrThisMachine) {
+  struct Case {
+    std::vector<std::string> args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"--google-token-endpoint", "https://id.example.com/token"}, true},
+      {{"--apple-jwks-uri", "http://127.0.0.1:8080/keys"}, true},
+      {{"--google-authorization-endpoint", "http://localhost/authorize"}, true},
+      {{"--google-token-endpoint", "http://id.example.com/token"}, false},
+      {{"--google-jwks-uri", "http://127.0.0.1.evil.example/keys"}, false},
+      {{"--apple-token-endpoint", "file:///etc/passwd"}, false},
+  };
+  for (const auto& c : cases) {
+    auto parsed = config::parse_options(c.args, {});
+    EXPECT_EQ(parsed.options.has_value(), c.accepted) << c.args[0] << " " << c.args[1];
+  }
+  auto from_env =
+      config::parse_options({}, {{"BRISKLANE_APPLE_TEAM_ID", "T"},
+                                 {"BRISKLANE_APPLE_KEY_ID", "K"},
+                                 {"BRISKLANE_APPLE_PRIVATE_KEY_FILE", "/keys/apple.p8"},
+                                 {"BRISKLANE_APPLE_CLIENT_ID", "com.example.web"},
+                                 {"BRISKLANE_GOOGLE_ISSUER", "https://id.example.com"}});
+  ASSERT_TRUE(from_env.options);
+  EXPECT_TRUE(from_env.options->apple.configured()) << "a minted secret needs no static one";
+  EXPECT_EQ(from_env.options->google.issuer, "https://id.example.com");
+  for (const char* flag : {"--apple-private-key-file", "--google-jwks-uri", "--apple-issuer"})
+    EXPECT_NE(config::help_text().find(flag), std::string::npos) << flag;
+}

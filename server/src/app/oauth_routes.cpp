@@ -329,12 +329,15 @@ void handle_oauth(GraphqlApp& app, OAuthRuntime& runtime, const http::Request& r
         slash == std::string_view::npos ? nullptr : oauth::find_provider(path.substr(0, slash));
     std::string_view action = slash == std::string_view::npos ? "" : path.substr(slash + 1);
     if (provider && (action == "start" || action == "callback")) {
-      const bool by_post = action == "callback" && provider->form_post;
-      const bool method_fits =
-          by_post ? request.method == "POST" : request.method == "GET" || request.method == "HEAD";
+      // A callback spends its single-use flow and code, so only the method the provider
+      // sends the browser back with is taken; a HEAD there would spend them for nothing.
+      const char* allowed = action == "start" ? "GET, HEAD" : provider->form_post ? "POST" : "GET";
+      const bool method_fits = action == "start"
+                                   ? request.method == "GET" || request.method == "HEAD"
+                                   : request.method == std::string_view(allowed);
       if (!method_fits) {
         http::Response r = page(405, "Method not allowed", "Open this address in the browser.");
-        r.headers.emplace_back("Allow", by_post ? "POST" : "GET, HEAD");
+        r.headers.emplace_back("Allow", allowed);
         return respond(std::move(r));
       }
       if (action == "start") return respond(start(app, *provider, request));
