@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "auth/apple_client_secret.hpp"
+#include "auth/jwks_cache.hpp"
 #include "auth/jwt.hpp"
 #include "auth/oauth.hpp"
 #include "oauth/fake_provider.hpp"
@@ -147,4 +148,44 @@ TEST(AppleClientSecret, IsSignedByTheTeamKeyAndRenewedBeforeItExpires) {
   EXPECT_NE(secret.current(near_expiry), first) << "renewed before it expires";
 
   EXPECT_THROW(auth::AppleClientSecret({"T", "K", "C", "A"}, keys.rsa), std::runtime_error);
+}
+
+TEST(JwksCache, FetchesWhenStaleOrAskedAndSpacesOutForcedFetches) {
+  TestKeys keys;
+  int fetches = 0;
+  bool fail = false;
+  auto fetch = [&](const std::string&) {
+    ++fetches;
+    auth::outbound::Answer a;
+    if (fail) {
+      a.error = "unreachable";
+    } else {
+      a.status = 200;
+      a.body = jwks_of(keys);
+    }
+    return a;
+  };
+  auth::JwksCache cache(3600, 30);
+  const std::string url = "https://id.provider.test/keys";
+  struct Step {
+    std::int64_t at;
+    bool refetch;
+    bool failing;
+    int fetches_after;
+    bool has_keys;
+  };
+  const Step steps[] = {
+      {kNow, false, false, 1, true},            // first use fetches
+      {kNow + 10, false, false, 1, true},       // fresh: cached
+      {kNow + 20, true, false, 1, true},        // unknown key, but fetched moments ago
+      {kNow + 40, true, false, 2, true},        // unknown key: fetched again
+      {kNow + 3700, false, true, 3, true},      // stale and the provider is down: old keys serve
+      {kNow + 200'000, false, true, 4, false},  // far too old to trust without the provider
+  };
+  for (const auto& s : steps) {
+    fail = s.failing;
+    auto result = cache.keys(url, s.refetch, fetch, s.at);
+    EXPECT_EQ(fetches, s.fetches_after) << "at +" << s.at - kNow;
+    EXPECT_EQ(result.keys != nullptr, s.has_keys) << "at +" << s.at - kNow << " " << result.error;
+  }
 }
