@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev xvfb xauth x11-utils dbus-x11
   # platform service
   libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
+  libjemalloc-dev
   # web client and browser tests
   nodejs npm chromium
 )
