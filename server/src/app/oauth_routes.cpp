@@ -125,7 +125,10 @@ const config::OAuthClient& client_for(const config::Options& options,
 // The provider as configured: its published addresses, or the replacements given.
 oauth::Provider configured(const oauth::Provider& base, const config::OAuthClient& client) {
   oauth::Provider p = base;
-  if (!client.issuer.empty()) p.issuer = client.issuer;
+  if (!client.issuer.empty()) {
+    p.issuer = client.issuer;
+    p.other_issuer.clear();
+  }
   if (!client.authorization_endpoint.empty())
     p.authorization_endpoint = client.authorization_endpoint;
   if (!client.token_endpoint.empty()) p.token_endpoint = client.token_endpoint;

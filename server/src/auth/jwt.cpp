@@ -222,7 +222,9 @@ Verification verify_id_token(std::string_view token, const KeySet& keys,
     return refused("the ID token's signature is not valid");
 
   const json& c = *claims;
-  if (!c.contains("iss") || c["iss"] != expected.issuer)
+  if (!c.contains("iss") || !c["iss"].is_string() ||
+      (c["iss"] != expected.issuer &&
+       (expected.other_issuer.empty() || c["iss"] != expected.other_issuer)))
     return refused("the ID token comes from another issuer");
   if (!audience_matches(c, expected.audience))
     return refused("the ID token was issued to another application");

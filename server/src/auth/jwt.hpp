@@ -32,6 +32,7 @@ std::optional<KeySet> parse_jwks(std::string_view text);
 // What an ID token must say to be accepted.
 struct Expectations {
   std::string issuer;
+  std::string other_issuer;  // a second spelling the provider also signs with; empty for none
   std::string audience;
   std::string nonce;
   std::int64_t now = 0;           // Unix seconds

@@ -33,10 +33,11 @@ const Provider* find_provider(std::string_view name) {
   static const std::array<Provider, 2> providers{{
       {"google", "Google", "https://accounts.google.com/o/oauth2/v2/auth",
        "https://oauth2.googleapis.com/token", "https://accounts.google.com",
-       "https://www.googleapis.com/oauth2/v3/certs", "openid email profile", false},
+       "https://www.googleapis.com/oauth2/v3/certs", "openid email profile", false,
+       "accounts.google.com"},
       {"apple", "Apple", "https://appleid.apple.com/auth/authorize",
        "https://appleid.apple.com/auth/token", "https://appleid.apple.com",
-       "https://appleid.apple.com/auth/keys", "openid name email", true},
+       "https://appleid.apple.com/auth/keys", "openid name email", true, ""},
   }};
   for (const auto& p : providers)
     if (p.name == name) return &p;

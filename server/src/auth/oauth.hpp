@@ -17,7 +17,8 @@ struct Provider {
   std::string issuer;
   std::string jwks_uri;
   std::string scope;
-  bool form_post = false;  // answers with a cross-site POST (Apple, when asked for names)
+  bool form_post = false;    // answers with a cross-site POST (Apple, when asked for names)
+  std::string other_issuer;  // Google also signs as the bare host name
 };
 
 // Null for a provider this service does not know.

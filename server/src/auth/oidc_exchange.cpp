@@ -122,7 +122,8 @@ ExchangeOutcome exchange_code(const CodeExchange& exchange, JwksCache& keys,
     return failed(provider.title + " did not confirm who you are." + retry,
                   "the token endpoint sent no ID token");
 
-  jwt::Expectations expected{provider.issuer, exchange.client_id, exchange.nonce, now};
+  jwt::Expectations expected{provider.issuer, provider.other_issuer, exchange.client_id,
+                             exchange.nonce, now};
   auto fetch = [&cancel](const std::string& url) { return outbound::get(url, cancel); };
   jwt::Verification verified;
   for (bool refetch : {false, true}) {

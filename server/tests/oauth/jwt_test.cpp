@@ -23,7 +23,7 @@ json good_claims() {
 }
 
 jwt::Expectations expected() {
-  return {FakeProvider::kIssuer, "client-123", "nonce-1", kNow};
+  return {FakeProvider::kIssuer, "id.provider.test", "client-123", "nonce-1", kNow};
 }
 
 std::string b64(const std::string& text) {
@@ -68,7 +68,9 @@ TEST(IdToken, AcceptsOnlyTokensThatHoldOnEveryCount) {
       {"no key id", sign_rs256({{"alg", "RS256"}}, good_claims(), keys.rsa), "names no"},
       {"ES256 claimed for the RSA key",
        sign_rs256({{"alg", "ES256"}, {"kid", "rsa-1"}}, good_claims(), keys.rsa), "match"},
+      {"the issuer's other spelling", signed_rs(with({{"iss", "id.provider.test"}})), ""},
       {"other issuer", signed_rs(with({{"iss", "https://evil.test"}})), "issuer"},
+      {"issuer not text", signed_rs(with({{"iss", {"id.provider.test"}}})), "issuer"},
       {"other audience", signed_rs(with({{"aud", "other-client"}})), "another application"},
       {"several audiences, not issued to us", signed_rs(with({{"aud", {"client-123", "other"}}})),
        "another application"},
