@@ -295,15 +295,16 @@ void callback(GraphqlApp& app, OAuthRuntime& runtime, const oauth::Provider& bas
     r.headers.emplace_back("Set-Cookie", clear_cookie);
     respond(std::move(r));
   };
-  bool queued =
-      runtime.workers.submit([&app, &runtime, exchange = std::move(exchange), flow = *flow, request,
-                              reply](const std::atomic<bool>& stopping) {
-        auto outcome = oauth::exchange_code(exchange, runtime.keys, stopping, unix_now());
-        // Storage and sessions belong to the server's thread.
-        app.defer([&app, provider = exchange.provider, flow, outcome, request, reply] {
-          reply(finish(app, provider, flow, outcome, request));
-        });
-      });
+  bool queued = runtime.workers.submit([&app, &runtime, exchange = std::move(exchange),
+                                        flow = *flow, request,
+                                        reply](const std::atomic<bool>& stopping) mutable {
+    auto outcome = oauth::exchange_code(exchange, runtime.keys, stopping, unix_now());
+    // Storage and sessions belong to the server's thread. The connection moves along
+    // with the answer, so that it is never released on this thread.
+    app.defer([&app, provider = exchange.provider, flow = std::move(flow),
+               outcome = std::move(outcome), request = std::move(request),
+               reply = std::move(reply)] { reply(finish(app, provider, flow, outcome, request)); });
+  });
   if (!queued)
     answer(page(503, "Sign-in could not be completed",
                 "This server is busy with other sign-ins. Please try again in a moment."));
