@@ -125,6 +125,9 @@ describe('workspace frame', () => {
     await page.getByTestId('calendar-toggle').click();
     const bar = page.getByTestId('slidebar');
     await bar.locator('[role="separator"]').waitFor();
+    // The panel slides open, its handle moving with its edge: measure the handle once the
+    // panel has its full width, or the press lands where the handle no longer is.
+    await expect.poll(() => bar.evaluate((el) => el.getAnimations().length)).toBe(0);
     const handle = await bar.locator('[role="separator"]').boundingBox();
     if (!handle) throw new Error('The slide-bar handle is not on screen.');
     await page.mouse.move(handle.x + handle.width / 2, handle.y + 50);
