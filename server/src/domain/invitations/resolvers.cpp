@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "domain/accounts/joining.hpp"
 #include "domain/accounts/publish.hpp"
 #include "domain/accounts/records.hpp"
 #include "domain/invitations/invite.hpp"
@@ -87,15 +88,7 @@ json join_project(const ResolveInfo& info) {
   bool already = is_project_member(db, me, space->id);
   bool new_in_team = !is_team_member(db, me, space->team_id);
   db.transaction([&] {
-    accounts::add_team_member(db, space->team_id, me);
-    accounts::add_project_member(db, space->id, me);
-    db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {space->team_id, me});
-    // Someone new to the team gets their own personal space there, as every member has one.
-    if (new_in_team &&
-        !db.query_one("SELECT 1 FROM projects p JOIN project_members m ON m.project_id = p.id "
-                      "WHERE p.team_id = ? AND p.is_personal = 1 AND m.user_id = ?",
-                      {space->team_id, me}))
-      accounts::create_project(db, space->team_id, "Personal", me, true);
+    if (!accounts::join_space(db, me, space->id)) throw bad_input(kNoSuchSpace);
   });
   if (new_in_team) {
     accounts::publish_team(*ctx.services, space->team_id);
