@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "graphql/engine.hpp"
+#include "graphql/json_writer.hpp"
 
 namespace {
 
@@ -138,9 +139,12 @@ int main(int argc, char** argv) {
 
   auto make_engine = [&](std::size_t cache) {
     gql::Schema schema = gql::Schema::parse(read_text(dir + "/schema.graphql"));
-    schema.resolve("Query", "getUser", [&](const gql::ResolveInfo&) { return data["user"]; });
-    schema.resolve("Query", "getProjects",
-                   [&](const gql::ResolveInfo&) { return data["projects"]; });
+    // Like graphql-js's resolvers, these hand out the data in place rather than a copy.
+    schema.resolve("Query", "getUser",
+                   [&](const gql::ResolveInfo& info) { return gql::borrow(info, data["user"]); });
+    schema.resolve("Query", "getProjects", [&](const gql::ResolveInfo& info) {
+      return gql::borrow(info, data["projects"]);
+    });
     gql::EngineOptions options;
     options.cache_capacity = cache;
     return gql::Engine(schema, options);
@@ -165,10 +169,15 @@ int main(int argc, char** argv) {
       std::cerr << c.name << " failed: " << check.substr(0, 300) << "\n";
       return 1;
     }
-    ours.emplace_back(c.name,
-                      measure(seconds, [&] { sink += uncached.execute(c.request).dump().size(); }));
+    // Serialised with the writer the service answers with.
+    auto answer_size = [&](gql::Engine& engine) {
+      std::string text;
+      gql::write_json(engine.execute(c.request), text);
+      return text.size();
+    };
+    ours.emplace_back(c.name, measure(seconds, [&] { sink += answer_size(uncached); }));
     ours.emplace_back(c.name + " (document cached)",
-                      measure(seconds, [&] { sink += cached.execute(c.request).dump().size(); }));
+                      measure(seconds, [&] { sink += answer_size(cached); }));
   }
 
   // graphql-js on the same data.
