@@ -123,6 +123,8 @@ describe('sign-up and sign-in against the service', () => {
     const page = await chrome.newPage();
     await page.goto(`${server.url}/signin`);
     await page.getByText('Forgot password?').click();
+    // The sign-in screen has the same e-mail field: fill only once the reset screen is up.
+    await page.getByText('Reset Password', { exact: true }).waitFor();
     await page.getByPlaceholder('Enter your email').fill(email);
     await page.keyboard.press('Enter');
     await page.getByText('Check Your Email', { exact: true }).waitFor();
