@@ -145,7 +145,6 @@ describe('workspace frame', () => {
 });
 
 describe('workspace with two people', () => {
-  // The invitation sign-up screen does not offer the name and password form this test fills yet.
   it('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -166,6 +165,8 @@ describe('workspace with two people', () => {
     // The invitation screen signs in an existing account; a newcomer registers from it.
     await b.getByRole('link', { name: 'Register New Account' }).click();
     await b.waitForURL((url) => url.pathname.startsWith(`/signup/user/p/${spaceId}`));
+    // The invitation screen has an e-mail field too: fill only once the sign-up form is up.
+    await b.getByPlaceholder('Enter your full name').waitFor();
     await b.getByPlaceholder('Enter your email').fill(bEmail);
     await b.getByPlaceholder('Enter your full name').fill('Bo Test');
     await b.getByPlaceholder('Enter your password').fill(PASSWORD);
@@ -178,7 +179,6 @@ describe('workspace with two people', () => {
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
   });
 
-  // The service does not list a space for the registered user it was shared with yet.
   it("A renames a shared space and B's sidebar follows live", async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -202,7 +202,6 @@ describe('workspace with two people', () => {
     expect(await spaceRow(b, 'Before').count()).toBe(0);
   });
 
-  // The service does not list a space for the registered user it was shared with yet.
   it('A removes B from the space B is looking at, and B is moved to their first space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
