@@ -7,6 +7,7 @@
 #include "domain/accounts/records.hpp"
 #include "domain/invitations/invite.hpp"
 #include "domain/membership.hpp"
+#include "domain/record_columns.hpp"
 #include "domain/spaces/space_rules.hpp"
 #include "domain/teams/arguments.hpp"
 
@@ -107,16 +108,12 @@ json get_project_basic(const ResolveInfo& info) {
       db.query_one("SELECT id, name, logo, color, is_personal FROM projects WHERE id = ?", {id});
   bool member = row && ctx.user_id && is_project_member(db, *ctx.user_id, id);
   if (!row || (store::boolean(*row, "is_personal") && !member)) throw bad_input(kNoSuchSpace);
-  auto text_or_null = [&](const char* column) {
-    auto t = store::optional_text(*row, column);
-    return t ? json(*t) : json(nullptr);
-  };
   // A visitor holding an invite link sees what the page shows and nothing else.
   return {{"__typename", "Project"},
           {"id", id},
-          {"name", text_or_null("name")},
-          {"logo", text_or_null("logo")},
-          {"color", text_or_null("color")}};
+          {"name", text_or_null(*row, "name")},
+          {"logo", text_or_null(*row, "logo")},
+          {"color", text_or_null(*row, "color")}};
 }
 
 }  // namespace
