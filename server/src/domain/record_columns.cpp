@@ -1,12 +1,14 @@
 #include "domain/record_columns.hpp"
 
+#include <utility>
+
 namespace brisklane::domain {
 
 using json = nlohmann::ordered_json;
 
 json text_or_null(const store::Row& row, std::string_view column) {
   auto value = store::optional_text(row, column);
-  return value ? json(*value) : json(nullptr);
+  return value ? json(std::move(*value)) : json(nullptr);
 }
 
 json integer_or_null(const store::Row& row, std::string_view column) {
