@@ -13,7 +13,10 @@ fi
 
 # The accessibility bus is not part of what is measured; without it GTK waits on its activation.
 export NO_AT_BRIDGE=1
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# ccache keeps its own cache under the home folder, shared by every clone on this machine;
+# paths are taken relative to the clone so that a fresh clone elsewhere still hits it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target brisklane brisklane_bench_bare_webkit brisklane_bench_asset_lookup >/dev/null
 
