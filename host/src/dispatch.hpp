@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "capabilities.hpp"
 
@@ -29,6 +31,17 @@ class Dispatcher {
   const CapabilityTable& table_;
   std::map<std::string, Handler> handlers_;
 };
+
+// A command call as the page's bridge posts it: {"id": <integer>, "cmd": "...", "args": {...}}.
+struct PageCall {
+  long long id = 0;
+  std::string command;
+  nlohmann::json args;  // as the page sent it; {} when the call has none
+};
+
+// Nullopt for a message that is not such a call: not JSON, nested too deeply, or without an
+// integer id (the page then has nothing to wait for).
+std::optional<PageCall> parse_page_call(std::string_view text);
 
 // Shorthand for handlers that answer at once; an exception becomes the error reply.
 Handler sync_handler(

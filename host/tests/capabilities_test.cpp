@@ -150,3 +150,38 @@ TEST(Dispatcher, RefusedCallsRunNothingAndGrantedCallsReachTheirHandler) {
   EXPECT_FALSE(failing.ok);
   EXPECT_EQ(failing.payload, "broken");
 }
+
+TEST(PageCalls, OnlyWellFormedCallsOfModestDepthAreRead) {
+  const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  struct Case {
+    const char* name;
+    std::string text;
+    bool read;
+    const char* command;
+    json args;
+  };
+  const Case cases[] = {
+      {"a call",
+       R"({"id":7,"cmd":"plugin:window|show","args":{"label":"main"}})",
+       true,
+       "plugin:window|show",
+       {{"label", "main"}}},
+      {"no arguments", R"({"id":7,"cmd":"plugin:app|version"})", true, "plugin:app|version",
+       json::object()},
+      // Refused later by the capability check instead of failing while it is read.
+      {"a command that is not text", R"({"id":7,"cmd":5})", true, "", json::object()},
+      {"arguments nested far too deeply", R"({"id":7,"cmd":"x","args":)" + deep + "}", false, "",
+       nullptr},
+      {"no id", R"({"cmd":"plugin:app|version"})", false, "", nullptr},
+      {"an id that is not an integer", R"({"id":"7","cmd":"x"})", false, "", nullptr},
+      {"not JSON", "{", false, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto call = parse_page_call(c.text);
+    ASSERT_EQ(call.has_value(), c.read) << c.name;
+    if (!call) continue;
+    EXPECT_EQ(call->id, 7) << c.name;
+    EXPECT_EQ(call->command, c.command) << c.name;
+    EXPECT_EQ(call->args, c.args) << c.name;
+  }
+}

@@ -121,6 +121,10 @@ TEST(UpdaterCheck, ManifestAnswers) {
        {200, manifest("3.1.55", {{"linux-x86_64", {{"url", "u"}}}})},
        kSignatureMissing},
       {"bad json", {200, "{\"version\": "}, kInvalidRelease},
+      {"nested far too deeply",
+       {200, R"({"version":"4.0.0","url":"u","signature":"s","notes_extra":)" +
+                 std::string(50000, '[') + std::string(50000, ']') + "}"},
+       kInvalidRelease},
       {"version not semantic", {200, manifest("3.1", target)}, kInvalidRelease},
       {"server error", {500, "oops"}, kBadStatus},
   };

@@ -132,12 +132,12 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   char* text = jsc_value_to_string(value);
-  auto message = nlohmann::json::parse(text, nullptr, false);
+  auto call = parse_page_call(text);
   g_free(text);
-  if (!message.is_object() || !message.contains("id") || !message["id"].is_number_integer()) return;
-  long long id = message["id"].get<long long>();
-  std::string command = message.value("cmd", "");
-  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  if (!call) return;
+  long long id = call->id;
+  std::string command = std::move(call->command);
+  nlohmann::json args = std::move(call->args);
   const char* uri = webkit_web_view_get_uri(w->view);
   CallContext caller{w->label, uri ? uri : ""};
   std::string label = w->label;

@@ -1,5 +1,7 @@
 #include "updater/manifest.hpp"
 
+#include "json_text.hpp"
+
 namespace app::updater {
 namespace {
 
@@ -13,8 +15,9 @@ std::string optional_text(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 Release parse_release(const std::string& body, const std::string& target) {
-  auto j = nlohmann::json::parse(body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) throw UpdateError(kInvalidRelease);
+  auto manifest = parse_json(body);
+  if (!manifest || !manifest->is_object()) throw UpdateError(kInvalidRelease);
+  const nlohmann::json& j = *manifest;
   Release r;
   r.raw = j;
   auto v = j.find("version");

@@ -3,6 +3,7 @@
 #include "domain/accounts/session_cookies.hpp"
 #include "graphql/json_writer.hpp"
 #include "http/cookies.hpp"
+#include "input/json_text.hpp"
 
 namespace brisklane::app {
 
@@ -64,8 +65,11 @@ http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request
   std::string type = request.header("content-type");
   if (type.rfind("application/json", 0) != 0)
     return request_error(415, "Send GraphQL requests as application/json", "BAD_REQUEST");
-  json body = json::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object())
+  auto parsed = input::parse_json<json>(request.body);
+  if (parsed.fault == input::JsonFault::TooDeep)
+    return request_error(400, "The request body is refused: " + parsed.error(), "BAD_REQUEST");
+  json& body = parsed.value;
+  if (!parsed.ok() || !body.is_object())
     return request_error(400, "Malformed JSON body", "BAD_REQUEST");
   gql::Request req;
   if (!body.contains("query") || !body["query"].is_string())
@@ -79,7 +83,7 @@ http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request
   if (body.contains("variables") && !body["variables"].is_null()) {
     if (!body["variables"].is_object())
       return request_error(400, "variables must be an object", "BAD_REQUEST");
-    req.variables = body["variables"];
+    req.variables = std::move(body["variables"]);
   }
 
   domain::RequestContext ctx = make_context(app, request);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "auth/oauth.hpp"
+#include "input/json_text.hpp"
 
 namespace brisklane::auth::jwt {
 namespace {
@@ -153,9 +154,9 @@ bool signature_holds(const std::string& alg, EVP_PKEY* key, std::string_view sig
 std::optional<json> decode_part(std::string_view part) {
   auto text = oauth::decode_base64(part);
   if (!text) return std::nullopt;
-  json parsed = json::parse(*text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
-  return parsed;
+  auto parsed = input::parse_json<json>(*text);
+  if (!parsed.ok() || !parsed.value.is_object()) return std::nullopt;
+  return std::move(parsed.value);
 }
 
 bool audience_matches(const json& claims, const std::string& audience) {
@@ -179,8 +180,9 @@ Verification refused(std::string why, bool unknown_key = false) {
 }  // namespace
 
 std::optional<KeySet> parse_jwks(std::string_view text) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array())
+  auto parsed = input::parse_json<json>(text);
+  const json& doc = parsed.value;
+  if (!parsed.ok() || !doc.is_object() || !doc.contains("keys") || !doc["keys"].is_array())
     return std::nullopt;
   KeySet set;
   for (const auto& jwk : doc["keys"]) {

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "input/json_text.hpp"
+
 namespace brisklane::auth::oauth {
 namespace {
 
@@ -91,8 +93,13 @@ ClientStateResult parse_client_state(std::string_view base64) {
     result.error = "The sign-in state is not valid Base64.";
     return result;
   }
-  json parsed = json::parse(*decoded, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  auto parsed_text = input::parse_json<json>(*decoded);
+  const json& parsed = parsed_text.value;
+  if (parsed_text.fault == input::JsonFault::TooDeep) {
+    result.error = "The sign-in state is nested too deeply.";
+    return result;
+  }
+  if (!parsed_text.ok() || !parsed.is_object()) {
     result.error = "The sign-in state is not a valid JSON object.";
     return result;
   }
@@ -236,8 +243,9 @@ std::string encode_flow(const Flow& flow) {
 std::optional<Flow> decode_flow(std::string_view cookie_value) {
   auto decoded = decode_base64(cookie_value);
   if (!decoded) return std::nullopt;
-  json j = json::parse(*decoded, nullptr, false);
-  if (!j.is_object()) return std::nullopt;
+  auto parsed = input::parse_json<json>(*decoded);
+  const json& j = parsed.value;
+  if (!parsed.ok() || !j.is_object()) return std::nullopt;
   try {
     Flow flow;
     flow.provider = j.at("p").get<std::string>();

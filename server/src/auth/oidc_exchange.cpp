@@ -5,6 +5,7 @@
 
 #include "auth/jwt.hpp"
 #include "auth/outbound_http.hpp"
+#include "input/json_text.hpp"
 
 namespace brisklane::auth::oauth {
 namespace {
@@ -82,7 +83,7 @@ ExchangeOutcome account_from_claims(const Provider& provider, const json& claims
     if (blank != std::string::npos) account.lastname = name.substr(blank + 1);
   }
   // Apple names the person only once, in the form it posts back, never in the token.
-  json user = json::parse(apple_user, nullptr, false);
+  const json user = input::parse_json<json>(apple_user).value;
   if (account.firstname.empty() && user.is_object() && user.contains("name") &&
       user["name"].is_object()) {
     account.firstname = text_claim(user["name"], "firstName");
@@ -110,7 +111,7 @@ ExchangeOutcome exchange_code(const CodeExchange& exchange, JwksCache& keys,
   if (!answer.error.empty())
     return failed(provider.title + " could not be reached." + retry,
                   "token endpoint: " + answer.error);
-  json tokens = json::parse(answer.body, nullptr, false);
+  const json tokens = input::parse_json<json>(answer.body).value;
   if (answer.status != 200 || !tokens.is_object()) {
     std::string code = tokens.is_object() ? text_claim(tokens, "error") : "";
     return failed(provider.title + " did not accept the sign-in." + retry,

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "input/json_text.hpp"
+
 namespace brisklane::domain {
 
 using json = nlohmann::ordered_json;
@@ -26,8 +28,9 @@ json flag(const store::Row& row, std::string_view column) {
 json stored_json_or(const store::Row& row, std::string_view column, json fallback) {
   auto text = store::optional_text(row, column);
   if (!text || text->empty()) return fallback;
-  json parsed = json::parse(*text, nullptr, false);
-  return parsed.is_discarded() ? fallback : parsed;
+  // Stored values came from users or peers once; the bound keeps their walks shallow.
+  auto parsed = input::parse_json<json>(*text);
+  return parsed.ok() ? std::move(parsed.value) : fallback;
 }
 
 }  // namespace brisklane::domain

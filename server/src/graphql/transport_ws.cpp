@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "input/json_text.hpp"
+
 namespace gql::ws {
 namespace {
 
@@ -26,8 +28,12 @@ Step Connection::fail(CloseCode code, std::string reason) {
 
 Step Connection::on_message(std::string_view text) {
   if (state_ == State::Closed) return {};
-  json msg = json::parse(text, nullptr, false);
-  if (msg.is_discarded() || !msg.is_object()) {
+  auto parsed = brisklane::input::parse_json<json>(text);
+  if (parsed.fault == brisklane::input::JsonFault::TooDeep) {
+    return fail(CloseCode::BadRequest, "Invalid message received: " + parsed.error());
+  }
+  json& msg = parsed.value;
+  if (!parsed.ok() || !msg.is_object()) {
     return fail(CloseCode::BadRequest, "Invalid message received");
   }
   auto type_it = msg.find("type");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "graphql/transport_ws.hpp"
 
 namespace gql::ws {
@@ -50,6 +52,8 @@ TEST(TransportWs, PingIsAnsweredInAnyState) {
 }
 
 TEST(TransportWs, ProtocolViolationsCloseWithTheirCodes) {
+  const std::string kDeepPing =
+      R"({"type":"ping","payload":{"a":)" + std::string(129, '[') + std::string(129, ']') + "}}";
   struct Case {
     bool acknowledge;
     std::vector<const char*> frames;
@@ -95,6 +99,10 @@ TEST(TransportWs, ProtocolViolationsCloseWithTheirCodes) {
        CloseCode::BadRequest,
        "Invalid message received"},
       {true, {R"({"type":"complete"})"}, CloseCode::BadRequest, "Invalid message received"},
+      {false,
+       {kDeepPing.c_str()},
+       CloseCode::BadRequest,
+       "Invalid message received: JSON nested more than 128 levels deep"},
   };
   for (const auto& tc : cases) {
     Connection c = tc.acknowledge ? acknowledged() : Connection();

@@ -192,6 +192,19 @@ TEST_F(SocialSignIn, RefusalsLeaveNoAccountAndNoSession) {
        502, "cannot trust"},
       {"no ID token", [&](const Started&) { provider.next_answer(200, R"({"access_token":"a"})"); },
        502, "did not confirm"},
+      {"token answer nested too deeply",
+       [&](const Started&) {
+         provider.next_answer(
+             200, R"({"id_token":)" + std::string(50000, '[') + std::string(50000, ']') + "}");
+       },
+       502, "did not accept"},
+      {"ID token claims nested too deeply",
+       [&](const Started& s) {
+         nlohmann::json deep = 1;
+         for (int i = 0; i < 200; ++i) deep = nlohmann::json::array({deep});
+         provider.next_claims({{"nonce", s.flow.nonce}, {"extra", deep}});
+       },
+       502, "cannot trust"},
       {"a space that is not open to the visitor",
        [&](const Started& s) {
          provider.next_claims({{"nonce", s.flow.nonce}});

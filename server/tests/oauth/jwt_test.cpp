@@ -125,6 +125,8 @@ TEST(IdToken, KeySetsSkipKeysThatCannotSign) {
   EXPECT_TRUE(set->keys.empty());
   EXPECT_FALSE(jwt::parse_jwks("{\"no\":1}"));
   EXPECT_FALSE(jwt::parse_jwks("not json"));
+  EXPECT_FALSE(
+      jwt::parse_jwks("{\"keys\":[" + std::string(50000, '[') + std::string(50000, ']') + "]}"));
 }
 
 TEST(AppleClientSecret, IsSignedByTheTeamKeyAndRenewedBeforeItExpires) {

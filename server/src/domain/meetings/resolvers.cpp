@@ -5,6 +5,7 @@
 #include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
 #include "domain/reads/references.hpp"
+#include "domain/record_columns.hpp"
 
 namespace brisklane::domain::meetings {
 
@@ -35,10 +36,8 @@ json videocall_attendee(const ResolveInfo& info) {
       "SELECT attendee FROM videocall_users WHERE videocall_id = ? AND user_id = ?",
       {info.parent["id"].get<std::string>(), *ctx.user_id});
   if (!row) return nullptr;
-  auto text = store::optional_text(*row, "attendee");
-  if (!text) return nullptr;
-  json parsed = json::parse(*text, nullptr, false);
-  return parsed.is_object() ? parsed : json(nullptr);
+  json attendee = stored_json_or(*row, "attendee", nullptr);
+  return attendee.is_object() ? attendee : json(nullptr);
 }
 
 }  // namespace

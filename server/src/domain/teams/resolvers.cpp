@@ -3,6 +3,7 @@
 #include "domain/accounts/publish.hpp"
 #include "domain/accounts/records.hpp"
 #include "domain/membership.hpp"
+#include "domain/record_columns.hpp"
 #include "domain/teams/arguments.hpp"
 #include "domain/teams/team_address.hpp"
 #include "domain/teams/team_membership.hpp"
@@ -127,11 +128,8 @@ json configure_workspace(const ResolveInfo& info) {
   std::string team = member_team(info, me, "team");
   const json& given = info.args.at("onboarding");
   auto row = db.query_one("SELECT onboarding FROM teams WHERE id = ?", {team});
-  json stored = json::object();
-  if (row && !store::is_null(*row, "onboarding")) {
-    json parsed = json::parse(store::text(*row, "onboarding"), nullptr, false);
-    if (parsed.is_object()) stored = parsed;
-  }
+  json stored = row ? stored_json_or(*row, "onboarding", json::object()) : json::object();
+  if (!stored.is_object()) stored = json::object();
   std::string now = store::iso_now();
   if (!stored.contains("createdAt")) stored["createdAt"] = now;
   stored["updatedAt"] = now;
