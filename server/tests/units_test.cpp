@@ -8,7 +8,8 @@
 using namespace brisklane;
 
 TEST(Options, EnvironmentThenCommandLine) {
-  auto r = config::parse_options({"--listen", "0.0.0.0:8080", "--demo"},
+  EXPECT_TRUE(config::parse_options({}, {}).options->introspection);
+  auto r = config::parse_options({"--listen", "0.0.0.0:8080", "--demo", "--introspection", "off"},
                                  {{"BRISKLANE_LISTEN", "127.0.0.1:1"},
                                   {"BRISKLANE_DATA_DIR", "/srv/data"},
                                   {"BRISKLANE_SMTP_URL", "smtp://mail:25"}});
@@ -17,18 +18,25 @@ TEST(Options, EnvironmentThenCommandLine) {
   EXPECT_EQ(r.options->data_dir, "/srv/data");
   EXPECT_EQ(r.options->smtp.url, "smtp://mail:25");
   EXPECT_TRUE(r.options->demo);
+  EXPECT_FALSE(r.options->introspection);
 }
 
 TEST(Options, HelpListsEveryOptionAndErrorsAreClear) {
   auto help = config::parse_options({"--help"}, {});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* word : {"--listen", "--data-dir", "--client-dir", "--public-origin",
-                           "--log-level", "--demo", "BRISKLANE_SMTP_URL"})
+  for (const char* word :
+       {"--listen", "--data-dir", "--client-dir", "--public-origin", "--log-level", "--demo",
+        "BRISKLANE_SMTP_URL", "BRISKLANE_INTROSPECTION"})
     EXPECT_NE(help.message.find(word), std::string::npos) << word;
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--nope"}, {"--listen"}, {"--log-level", "loud"}, {"--listen", "nocolon"}, {"stray"}};
+  const std::vector<std::vector<std::string>> bad = {{"--nope"},
+                                                     {"--listen"},
+                                                     {"--log-level", "loud"},
+                                                     {"--listen", "nocolon"},
+                                                     {"--introspection"},
+                                                     {"--introspection", "maybe"},
+                                                     {"stray"}};
   for (const auto& args : bad) {
     auto r = config::parse_options(args, {});
     EXPECT_FALSE(r.options);

@@ -69,6 +69,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   domain::tasks::bind_resolvers(schema, subscriptions);
   domain::reads::bind_resolvers(schema, subscriptions);
   gql::EngineOptions engine_options;
+  engine_options.introspection = o.introspection;
   engine_options.on_internal_error = std::move(report);
   if (!engine_options.on_internal_error)
     engine_options.on_internal_error = [](std::string_view path, std::string_view what) {

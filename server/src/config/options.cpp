@@ -133,6 +133,12 @@ const std::vector<OptionSpec>& specs() {
       {"refresh-token-days", "BRISKLANE_REFRESH_TOKEN_DAYS", "N",
        "lifetime of a refresh token (default 30)",
        [](Options& o, const std::string& v) { return parse_int(v, o.refresh_token_days); }},
+      {"introspection", "BRISKLANE_INTROSPECTION", "on|off",
+       "answer schema introspection (__schema, __type), which schema explorers and code "
+       "generators read (default on; off keeps the schema to those who hold it)",
+       [](Options& o, const std::string& v) {
+         return !v.empty() && parse_bool(v, o.introspection);
+       }},
       {"smtp-url", "BRISKLANE_SMTP_URL", "URL",
        "SMTP server, e.g. smtps://mail.example.com:465 (mail stays in the outbox when unset)",
        [](Options& o, const std::string& v) {

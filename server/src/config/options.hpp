@@ -46,6 +46,7 @@ struct Options {
   std::string demo_password = "brisklane-demo";
   int access_token_minutes = 15;
   int refresh_token_days = 30;
+  bool introspection = true;  // queries may read the schema (__schema, __type)
   SmtpSettings smtp;
   OAuthClient google;
   OAuthClient apple;

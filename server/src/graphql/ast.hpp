@@ -88,6 +88,7 @@ struct VariableDef {
   TypeRefPtr type;
   bool has_default = false;
   Value default_value;
+  std::vector<Directive> directives;
   Location loc;
 };
 
@@ -117,12 +118,19 @@ struct Document {
 
 // ---- type-system SDL ----
 
+// What @deprecated says about a field, argument, input field or enum value.
+struct Deprecation {
+  bool deprecated = false;
+  std::string reason;  // the directive's default reason when it names none
+};
+
 struct InputValueSyntax {
   std::string description;
   std::string name;
   TypeRefPtr type;
   bool has_default = false;
   Value default_value;
+  Deprecation deprecation;
   Location loc;
 };
 
@@ -131,8 +139,14 @@ struct FieldSyntax {
   std::string name;
   std::vector<InputValueSyntax> args;
   TypeRefPtr type;
-  bool deprecated = false;
-  std::string deprecation_reason;
+  Deprecation deprecation;
+  Location loc;
+};
+
+struct EnumValueSyntax {
+  std::string description;
+  std::string name;
+  Deprecation deprecation;
   Location loc;
 };
 
@@ -145,9 +159,10 @@ struct TypeSyntax {
   std::vector<std::string> interfaces;
   std::vector<FieldSyntax> fields;
   std::vector<InputValueSyntax> input_fields;
-  std::vector<std::string> members;                           // union
-  std::vector<std::pair<std::string, Location>> enum_values;  // enum
-  std::vector<std::pair<OperationType, std::string>> roots;   // schema
+  std::vector<std::string> members;                          // union
+  std::vector<EnumValueSyntax> enum_values;                  // enum
+  std::string specified_by_url;                              // scalar
+  std::vector<std::pair<OperationType, std::string>> roots;  // schema
   Location loc;
 };
 

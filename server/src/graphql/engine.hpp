@@ -118,7 +118,9 @@ class DocumentCache;
 class Schema {
  public:
   // Parses type-system SDL: type, input, enum, scalar, interface, union, schema {...},
-  // descriptions, directives on definitions (ignored) and extend type/input/enum/...
+  // descriptions, @deprecated and @specifiedBy (other directives on definitions are ignored)
+  // and extend type/input/enum/... Every schema also holds the introspection types and answers
+  // __schema and __type on its query root; names beginning with "__" are reserved for them.
   // Throws SchemaError with every problem found (unknown types, duplicates, ...).
   static Schema parse(std::string_view sdl);
 
@@ -171,6 +173,8 @@ struct EngineOptions {
   std::size_t max_tokens = 20000;  // lexical tokens in one document
   std::size_t max_document_bytes = 512 * 1024;
   std::size_t cache_capacity = 512;  // parsed-and-validated documents kept (LRU)
+  // Whether queries may read the schema through __schema and __type (__typename always works).
+  bool introspection = true;
   // Receives the what() of unexpected resolver exceptions (e.g. to log them).
   std::function<void(std::string_view field_path, std::string_view what)> on_internal_error;
 };

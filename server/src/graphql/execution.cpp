@@ -115,7 +115,7 @@ class Executor {
           if (group) {
             group->selections.push_back(&sel);
           } else {
-            out.push_back({&key, {&sel}, object.field(sel.name), true});
+            out.push_back({&key, {&sel}, s_.field_of(object, sel.name), true});
           }
           break;
         }
@@ -514,7 +514,8 @@ Prepared Engine::prepare(const Request& request) {
     auto fresh = std::make_shared<CachedDocument>();
     try {
       fresh->doc = parse_document(request.query, options_.max_tokens);
-      fresh->errors = validate(schema_.data(), fresh->doc, {options_.max_depth});
+      fresh->errors =
+          validate(schema_.data(), fresh->doc, {options_.max_depth, options_.introspection});
     } catch (const SyntaxError& e) {
       fresh->errors = {{e.what(), {e.loc}, nullptr, nullptr}};
     }

@@ -9,6 +9,32 @@ namespace {
 // Deeply nested input must not exhaust the stack.
 constexpr int kMaxNesting = 200;
 
+// What @deprecated means when it gives no reason (its argument's default in every schema).
+constexpr const char* kDefaultDeprecationReason = "No longer supported";
+
+Deprecation deprecation_of(const std::vector<Directive>& directives) {
+  Deprecation d;
+  for (const auto& directive : directives) {
+    if (directive.name != "deprecated") continue;
+    d.deprecated = true;
+    d.reason = kDefaultDeprecationReason;
+    for (const auto& a : directive.args) {
+      if (a.name == "reason" && a.value.kind == Value::Kind::String) d.reason = a.value.text;
+    }
+  }
+  return d;
+}
+
+std::string specified_by_url(const std::vector<Directive>& directives) {
+  for (const auto& directive : directives) {
+    if (directive.name != "specifiedBy") continue;
+    for (const auto& a : directive.args) {
+      if (a.name == "url" && a.value.kind == Value::Kind::String) return a.value.text;
+    }
+  }
+  return {};
+}
+
 class Parser {
  public:
   Parser(std::string_view source, std::size_t max_tokens)
@@ -142,7 +168,7 @@ class Parser {
       v.has_default = true;
       v.default_value = value(true);
     }
-    directives(true);  // directives on variables carry no meaning here
+    v.directives = directives(true);  // validation refuses them: none may stand here
     return v;
   }
 
@@ -357,7 +383,7 @@ class Parser {
     if (kw == "scalar") {
       t.kind = TypeSyntax::Kind::Scalar;
       t.name = name();
-      directives(true);
+      t.specified_by_url = specified_by_url(directives(true));
     } else if (kw == "type" || kw == "interface") {
       t.kind = kw == "type" ? TypeSyntax::Kind::Object : TypeSyntax::Kind::Interface;
       t.name = name();
@@ -388,17 +414,18 @@ class Parser {
       directives(true);
       if (skip(TokenKind::BraceL)) {
         while (!skip(TokenKind::BraceR)) {
-          description();
-          Location at = tok_.loc;
-          std::string v = name();
-          if (v == "true" || v == "false" || v == "null") {
-            throw SyntaxError("Syntax Error: Name \"" + v +
+          EnumValueSyntax v;
+          v.description = description();
+          v.loc = tok_.loc;
+          v.name = name();
+          if (v.name == "true" || v.name == "false" || v.name == "null") {
+            throw SyntaxError("Syntax Error: Name \"" + v.name +
                                   "\" is reserved and cannot be used "
                                   "for an enum value.",
-                              at);
+                              v.loc);
           }
-          directives(true);
-          t.enum_values.emplace_back(std::move(v), at);
+          v.deprecation = deprecation_of(directives(true));
+          t.enum_values.push_back(std::move(v));
         }
       }
     } else if (kw == "input") {
@@ -446,15 +473,7 @@ class Parser {
     }
     expect(TokenKind::Colon);
     f.type = type_ref();
-    for (auto& d : directives(true)) {
-      if (d.name != "deprecated") continue;
-      f.deprecated = true;
-      for (auto& a : d.args) {
-        if (a.name == "reason" && a.value.kind == Value::Kind::String) {
-          f.deprecation_reason = a.value.text;
-        }
-      }
-    }
+    f.deprecation = deprecation_of(directives(true));
     return f;
   }
 
@@ -469,7 +488,7 @@ class Parser {
       v.has_default = true;
       v.default_value = value(true);
     }
-    directives(true);
+    v.deprecation = deprecation_of(directives(true));
     return v;
   }
 

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "graphql/engine.hpp"
+#include "graphql/introspection.hpp"
 #include "graphql/parser.hpp"
 #include "graphql/schema_data.hpp"
 #include "graphql/values.hpp"
@@ -44,9 +45,15 @@ std::string join_messages(const std::vector<Error>& errs) {
   return s;
 }
 
+bool reserved(std::string_view name) {
+  return name.size() >= 2 && name[0] == '_' && name[1] == '_';
+}
+
 class SchemaBuilder {
  public:
-  std::shared_ptr<SchemaData> build(const SchemaDocument& doc) {
+  // `introspection` defines the __Schema, __Type, ... types every schema serves besides its own.
+  std::shared_ptr<SchemaData> build(const SchemaDocument& doc,
+                                    const SchemaDocument& introspection) {
     data_ = std::make_shared<SchemaData>();
     for (auto [n, scalar] :
          {std::pair{"Int", BuiltinScalar::Int}, std::pair{"Float", BuiltinScalar::Float},
@@ -57,7 +64,9 @@ class SchemaBuilder {
       t.name = n;
       t.builtin = true;
       t.scalar = scalar;
+      t.description = builtin_scalar_description(scalar);
       data_->types.emplace(n, std::move(t));
+      data_->type_order.push_back(n);
     }
     const TypeSyntax* schema_def = nullptr;
     for (const auto& def : doc.definitions) {
@@ -69,6 +78,12 @@ class SchemaBuilder {
         continue;
       }
       if (def.extension || def.name.empty()) continue;
+      if (reserved(def.name)) {
+        error("Name \"" + def.name +
+                  "\" must not begin with \"__\", which is reserved by GraphQL introspection.",
+              def.loc);
+        continue;
+      }
       if (data_->types.count(def.name)) {
         error(data_->types.at(def.name).builtin
                   ? "Type \"" + def.name + "\" already exists in the schema."
@@ -81,7 +96,19 @@ class SchemaBuilder {
       t.description = def.description;
       t.loc = def.loc;
       t.kind = kind_of(def.kind);
+      t.specified_by_url = def.specified_by_url;
       data_->types.emplace(def.name, std::move(t));
+      data_->type_order.push_back(def.name);
+      merge(data_->types.at(def.name), def);
+    }
+    for (const auto& def : introspection.definitions) {
+      TypeDef t;
+      t.name = def.name;
+      t.description = def.description;
+      t.kind = kind_of(def.kind);
+      t.builtin = true;
+      data_->types.emplace(def.name, std::move(t));
+      data_->type_order.push_back(def.name);
       merge(data_->types.at(def.name), def);
     }
     for (const auto& def : doc.definitions) {
@@ -102,6 +129,7 @@ class SchemaBuilder {
       merge(it->second, def);
     }
     if (schema_def) {
+      data_->description = schema_def->description;
       roots_from(*schema_def);
     } else {
       for (auto [op, n] : {std::pair{OperationType::Query, "Query"},
@@ -166,6 +194,7 @@ class SchemaBuilder {
     v.description = s.description;
     v.type = s.type;
     v.has_default = s.has_default;
+    v.deprecation = s.deprecation;
     v.loc = s.loc;
     return v;
   }
@@ -178,13 +207,18 @@ class SchemaBuilder {
         error("Field \"" + t.name + "." + f.name + "\" can only be defined once.", f.loc);
         continue;
       }
+      if (!t.builtin && reserved(f.name)) {
+        error("Name \"" + f.name +
+                  "\" must not begin with \"__\", which is reserved by GraphQL introspection.",
+              f.loc);
+        continue;
+      }
       FieldDef fd;
       fd.name = f.name;
       fd.owner = t.name;
       fd.description = f.description;
       fd.type = f.type;
-      fd.deprecated = f.deprecated;
-      fd.deprecation_reason = f.deprecation_reason;
+      fd.deprecation = f.deprecation;
       fd.loc = f.loc;
       for (const auto& a : f.args) {
         if (fd.arg(a.name)) {
@@ -205,12 +239,12 @@ class SchemaBuilder {
       }
       t.input_fields.push_back(input_value(f));
     }
-    for (const auto& [v, loc] : def.enum_values) {
-      if (!t.enum_set.insert(v).second) {
-        error("Enum value \"" + t.name + "." + v + "\" can only be defined once.", loc);
+    for (const auto& v : def.enum_values) {
+      if (!t.enum_set.insert(v.name).second) {
+        error("Enum value \"" + t.name + "." + v.name + "\" can only be defined once.", v.loc);
         continue;
       }
-      t.enum_values.push_back(v);
+      t.enum_values.push_back({v.name, v.description, v.deprecation});
     }
     defs_.push_back({&t, &def});
   }
@@ -344,7 +378,9 @@ Schema Schema::parse(std::string_view sdl) {
   } catch (const SyntaxError& e) {
     throw SchemaError({{e.what(), {e.loc}, nullptr, nullptr}});
   }
-  return Schema(SchemaBuilder().build(doc));
+  auto data = SchemaBuilder().build(doc, introspection_document());
+  bind_introspection(*data);
+  return Schema(std::move(data));
 }
 
 Schema& Schema::resolve(std::string_view type_name, std::string_view field_name, Resolver fn) {

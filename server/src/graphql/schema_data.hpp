@@ -29,7 +29,14 @@ struct InputValueDef {
   TypeRefPtr type;
   bool has_default = false;
   json default_value;  // already coerced
+  Deprecation deprecation;
   Location loc;
+};
+
+struct EnumValueDef {
+  std::string name;
+  std::string description;
+  Deprecation deprecation;
 };
 
 struct FieldDef {
@@ -38,8 +45,7 @@ struct FieldDef {
   std::string description;
   std::vector<InputValueDef> args;
   TypeRefPtr type;
-  bool deprecated = false;
-  std::string deprecation_reason;
+  Deprecation deprecation;
   Resolver resolver;
   Location loc;
   const InputValueDef* arg(std::string_view n) const {
@@ -60,8 +66,9 @@ struct TypeDef {
   std::vector<FieldDef> fields;                    // object, interface
   std::vector<std::string> interfaces;             // object, interface
   std::vector<std::string> members;                // union
-  std::vector<std::string> enum_values;            // enum
+  std::vector<EnumValueDef> enum_values;           // enum
   std::unordered_set<std::string> enum_set;        // enum
+  std::string specified_by_url;                    // scalar
   std::vector<InputValueDef> input_fields;         // input object
   std::unordered_set<std::string> possible_types;  // interface, union: object type names
   TypeResolver type_resolver;
@@ -91,13 +98,27 @@ struct TypeDef {
 
 struct SchemaData {
   NameMap<TypeDef> types;  // node-based: pointers stay valid
+  // Built-in scalars, the schema's own types as written, then the introspection types.
+  std::vector<std::string> type_order;
+  std::string description;
   std::string query_type;
   std::string mutation_type;
   std::string subscription_type;
+  // The meta-fields every query root has besides its own: __schema and __type(name:).
+  FieldDef schema_meta_field;
+  FieldDef type_meta_field;
 
   const TypeDef* type(std::string_view n) const {
     auto it = types.find(n);
     return it == types.end() ? nullptr : &it->second;
+  }
+  // A field of `parent` as a selection names it, the query root's meta-fields included.
+  const FieldDef* field_of(const TypeDef& parent, std::string_view n) const {
+    if (n.size() > 2 && n[0] == '_' && n[1] == '_' && parent.name == query_type) {
+      if (n == schema_meta_field.name) return &schema_meta_field;
+      if (n == type_meta_field.name) return &type_meta_field;
+    }
+    return parent.field(n);
   }
   const TypeDef* root(OperationType op) const {
     const std::string& n = op == OperationType::Query      ? query_type

@@ -154,6 +154,7 @@ class Validator {
     // Variable definitions.
     std::unordered_map<std::string, const VariableDef*> defined;
     for (const auto& v : op.variables) {
+      check_directives(v.directives, "VARIABLE_DEFINITION");
       if (!defined.emplace(v.name, &v).second) {
         error("There can be only one variable named " + q("$" + v.name) + ".", v.loc);
         continue;
@@ -238,6 +239,15 @@ class Validator {
                   ? "Anonymous Subscription must select only one top level field."
                   : "Subscription " + q(op.name) + " must select only one top level field.",
               op.loc);
+      }
+      // An introspection field names no event source to listen to.
+      for (const auto& f : fields) {
+        if (f.sel->name.rfind("__", 0) != 0) continue;
+        error(op.name.empty() ? "Anonymous Subscription must not select an introspection top "
+                                "level field."
+                              : "Subscription " + q(op.name) +
+                                    " must not select an introspection top level field.",
+              f.sel->loc);
       }
     }
 
@@ -413,9 +423,17 @@ class Validator {
       }
       return;
     }
-    const FieldDef* def = parent->field(sel.name);
+    const FieldDef* def = s_.field_of(*parent, sel.name);
     if (!def) {
       error("Cannot query field " + q(sel.name) + " on type " + q(parent->name) + ".", sel.loc);
+      return;
+    }
+    if (!limits_.introspection && (def == &s_.schema_meta_field || def == &s_.type_meta_field)) {
+      error(
+          "GraphQL introspection has been disabled, but the requested query contained the "
+          "field " +
+              q(sel.name) + ".",
+          sel.loc);
       return;
     }
     sel.def = def;

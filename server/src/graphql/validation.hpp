@@ -12,6 +12,7 @@ namespace gql::detail {
 
 struct ValidationLimits {
   std::size_t max_depth = 0;  // 0: unlimited
+  bool introspection = true;  // false: __schema and __type are refused
 };
 
 std::vector<Error> validate(const SchemaData& schema, Document& doc,

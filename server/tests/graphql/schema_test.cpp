@@ -49,7 +49,7 @@ TEST(Schema, ParsesTypeSystemSdl) {
   EXPECT_EQ(d.type("Opts")->input_field("color")->default_value, "RED");
   EXPECT_EQ(d.type("Root")->field("me")->arg("id")->default_value, "7");  // ID coerces to text
   EXPECT_EQ(d.type("Root")->description, "A root");
-  EXPECT_TRUE(d.type("Root")->field("old")->deprecated);
+  EXPECT_TRUE(d.type("Root")->field("old")->deprecation.deprecated);
 }
 
 TEST(Schema, ReportsEveryProblemWithItsPosition) {

@@ -32,6 +32,9 @@ TEST(Validation, AcceptsValidDocuments) {
       "subscription { taskUpdated(projectId: \"p\") { id title } }",
       "query ($t: [String!]) { echo(tags: $t) }",
       "query ($r: Range) { echo(filter: {required: false, range: $r}) }",
+      "{ __typename __schema { queryType { name } } __type(name: \"User\") { kind } }",
+      "{ search(text: \"a\") { __typename } }",
+      "mutation { __typename }",
   };
   for (const char* src : good) {
     auto errors = check(src);
@@ -97,6 +100,17 @@ TEST(Validation, RejectsInvalidDocumentsWithPositions) {
        "Subscription \"S\" must select only one top level field", 1, 1},
       {"mutation { nope }", "Cannot query field \"nope\" on type \"Mutation\"", 1, 12},
       {"{ users { __typename { a } } }", "must not have a selection", 1, 22},
+      {"subscription { __typename }",
+       "Anonymous Subscription must not select an introspection top level field", 1, 16},
+      {"subscription S { ...F } fragment F on Subscription { __typename }",
+       "Subscription \"S\" must not select an introspection top level field", 1, 54},
+      {"query Q($a: ID @skip(if: true)) { echo(id: $a) }",
+       "Directive \"@skip\" may not be used on VARIABLE_DEFINITION", 1, 16},
+      {"query Q($a: ID = 1 @include(if: false)) { echo(id: $a) }",
+       "Directive \"@include\" may not be used on VARIABLE_DEFINITION", 1, 20},
+      {"{ users { __schema { types { name } } } }", "Cannot query field \"__schema\" on type", 1,
+       11},
+      {"{ __type { name } }", "argument \"name\" of type \"String!\" is required", 1, 3},
   };
   for (const auto& c : cases) {
     auto errors = check(c.src);
