@@ -27,7 +27,8 @@ if [ -x "$server" ]; then
 fi
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$host" ]; then
-  "$host"
+  # The window opens on the service's own address, which the host then trusts with its commands.
+  BRISKLANE_URL="$address" BRISKLANE_SERVICE_URL="$address" "$host"
 else
   echo "Brisklane is running at $address (no display found for the desktop window)."
   echo "Press Ctrl+C to stop."

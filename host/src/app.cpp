@@ -59,11 +59,13 @@ int main(int argc, char** argv) {
       .plugin([](Dispatcher& d, const Context&) { services::register_opener(d); })
       .plugin([](Dispatcher& d, const Context& c) { services::register_notification(d, c); });
 
-  const char* url_override = std::getenv("BRISKLANE_URL");
-  auto outcome = build_on_startup_thread([&] {
-    return build_context(default_config(url_override ? url_override : ""),
-                         assets::embedded_table());
-  });
+  auto from_environment = [](const char* name) {
+    const char* value = std::getenv(name);
+    return std::string(value ? value : "");
+  };
+  Overrides overrides{from_environment("BRISKLANE_URL"), from_environment("BRISKLANE_SERVICE_URL")};
+  auto outcome = build_on_startup_thread(
+      [&] { return build_context(default_config(overrides), assets::embedded_table()); });
   if (outcome.status == ContextOutcome::Status::ThreadFailed) {
     std::fprintf(stderr, "%s\n", outcome.error.c_str());
     std::abort();

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config.hpp"
+#include "proxy/service_proxy.hpp"
+
 namespace app {
 namespace {
 
@@ -47,8 +50,12 @@ constexpr const char* kPageScript = R"JS((function () {
     return function () { set.delete(handler); };
   }
 
+  // Pages of the embedded client reach the service through the host, except for WebSockets,
+  // which go to the service's own address.
+  var ownScheme = location.protocol === __SCHEME__ + ':';
   var bridge = {
     label: __LABEL__,
+    serviceUrl: ownScheme ? __SERVICE__ : undefined,
     invoke: invoke,
     listen: listen,
     __settle: function (id, ok, payload) {
@@ -67,6 +74,35 @@ constexpr const char* kPageScript = R"JS((function () {
   };
   Object.freeze(bridge);
   Object.defineProperty(window, '__BRISKLANE__', { value: bridge, enumerable: false, configurable: false, writable: false });
+
+  // WebKit keeps no cookies for the host's scheme, so the host keeps the service's session and
+  // document.cookie reads it, synchronously as browsers do. The request methods are taken now,
+  // before page scripts can wrap them, so that instrumentation never sees these reads.
+  if (ownScheme) {
+    var Xhr = XMLHttpRequest;
+    var xhrOpen = Xhr.prototype.open;
+    var xhrSetHeader = Xhr.prototype.setRequestHeader;
+    var xhrSend = Xhr.prototype.send;
+    var statusOf = Object.getOwnPropertyDescriptor(Xhr.prototype, 'status').get;
+    var textOf = Object.getOwnPropertyDescriptor(Xhr.prototype, 'responseText').get;
+    Object.defineProperty(Document.prototype, 'cookie', {
+      configurable: true,
+      enumerable: true,
+      get: function () {
+        var request = new Xhr();
+        try {
+          xhrOpen.call(request, 'GET', __COOKIE_PATH__ + '?path=' + encodeURIComponent(location.pathname), false);
+          xhrSetHeader.call(request, __COOKIE_HEADER__, '1');
+          xhrSend.call(request);
+        } catch (e) {
+          return '';
+        }
+        return statusOf.call(request) === 200 ? textOf.call(request) : '';
+      },
+      // The service owns the session cookies; the page only reads them.
+      set: function () {}
+    });
+  }
 
   // Links opened in a new window go to the system's default handler.
   function installShellInterceptor() {
@@ -148,10 +184,16 @@ constexpr const char* kRelayScript = R"JS((function () {
 
 }  // namespace
 
-std::string page_script(const std::string& window_label) {
+std::string page_script(const std::string& window_label, const std::string& service_url) {
   std::string script = kPageScript;
-  static const std::string marker = "__LABEL__";
-  script.replace(script.find(marker), marker.size(), nlohmann::json(window_label).dump());
+  auto fill = [&](const std::string& marker, const std::string& value) {
+    script.replace(script.find(marker), marker.size(), nlohmann::json(value).dump());
+  };
+  fill("__LABEL__", window_label);
+  fill("__SCHEME__", kAppScheme);
+  fill("__SERVICE__", service_url);
+  fill("__COOKIE_PATH__", proxy::kCookiePath);
+  fill("__COOKIE_HEADER__", proxy::kCookieReadHeader);
   return script;
 }
 

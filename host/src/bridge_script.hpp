@@ -10,8 +10,9 @@ namespace app {
 inline constexpr const char* kBridgeWorld = "brisklane-bridge";
 inline constexpr const char* kMessageHandler = "brisklane";
 
-// Page world: the bridge object, both link-click interceptors and the notification API.
-std::string page_script(const std::string& window_label);
+// Page world: the bridge object, both link-click interceptors and the notification API; on pages
+// of the host's own scheme also the service's address and the session's document.cookie.
+std::string page_script(const std::string& window_label, const std::string& service_url);
 // Bridge world: hands the page's calls to the message handler.
 std::string relay_script();
 // Answer for call `id`, evaluated in the page world.

@@ -33,6 +33,8 @@ struct AppConfig {
   std::string version;
   std::string identifier;
   std::string dev_url;
+  // The platform service that pages of the embedded client talk to, through the host.
+  std::string service_url;
   std::string frontend_dist;
   std::vector<std::string> icons;
   std::vector<WindowConfig> windows;
@@ -43,8 +45,15 @@ struct AppConfig {
 inline constexpr const char* kAppScheme = "brisklane-app";
 inline constexpr const char* kOwnOrigin = "brisklane-app://localhost";
 
-// The built-in configuration. `main_url_override` (when not empty) replaces the main
-// window's address, which lets tests and local runs point the host elsewhere.
-AppConfig default_config(const std::string& main_url_override = {});
+// Start-time replacements of built-in addresses (empty: keep the built-in one), which let tests
+// and local runs point the host elsewhere.
+struct Overrides {
+  std::string main_url;     // the main window's address
+  std::string service_url;  // the service behind the embedded client
+};
+
+// The built-in configuration with the overrides applied. The main window's own origin is
+// granted the page commands too: the host trusts the address it was told to open.
+AppConfig default_config(const Overrides& overrides = {});
 
 }  // namespace app

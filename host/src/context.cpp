@@ -4,12 +4,18 @@
 
 #include <stdexcept>
 
+#include "url.hpp"
+
 namespace app {
 
 Context build_context(const AppConfig& config, const assets::AssetTable& assets) {
   auto version = parse_version(config.version);
   if (!version)
     throw std::invalid_argument("the version \"" + config.version + "\" is not a semantic version");
+  auto service = parse_url(config.service_url);
+  if (!service || (service->scheme != "http" && service->scheme != "https"))
+    throw std::invalid_argument("the service address \"" + config.service_url +
+                                "\" is not an http or https address");
   Context c;
   c.config = config;
   c.capabilities = build_capabilities(config.capabilities);

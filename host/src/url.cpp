@@ -145,4 +145,19 @@ std::string origin_of(const Url& url) {
   return o;
 }
 
+std::string request_target(const std::string& text) {
+  std::string rest = text.substr(0, text.find('#'));
+  auto scheme_end = rest.find("://");
+  if (scheme_end != std::string::npos) {
+    auto path_start = rest.find_first_of("/?", scheme_end + 3);
+    rest = path_start == std::string::npos ? "" : rest.substr(path_start);
+  }
+  if (rest.empty() || rest.front() != '/') rest.insert(0, "/");
+  return rest;
+}
+
+std::string origin_pattern_of(const Url& url) {
+  return origin_of(url) + "/*";
+}
+
 }  // namespace app

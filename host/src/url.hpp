@@ -23,5 +23,10 @@ bool glob_match(const std::string& pattern, const std::string& text);
 bool url_matches_pattern(const std::string& pattern, const Url& url);
 bool valid_url_pattern(const std::string& pattern);
 std::string origin_of(const Url& url);
+// The path and query of an address as sent ("/graphql?x=1"; "/" when it has none), without
+// the fragment and still percent-encoded.
+std::string request_target(const std::string& text);
+// The pattern that grants every page of the URL's origin ("http://127.0.0.1:4000/*").
+std::string origin_pattern_of(const Url& url);
 
 }  // namespace app

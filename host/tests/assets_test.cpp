@@ -78,6 +78,24 @@ TEST(AssetTable, EmptyOrMissingFolderBuildsAnEmptyTableThatAnswersNothing) {
   fs::remove_all(dir);
 }
 
+TEST(AssetTable, LeavesOutTheBuildsCompressedCopiesButKeepsOtherArchives) {
+  fs::path dir = fs::temp_directory_path() / ("brisklane-copies-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "site" / "assets");
+  for (const char* name : {"assets/app.js", "assets/app.js.br", "assets/app.js.gz", "export.gz"})
+    std::ofstream(dir / "site" / name) << name;
+  fs::path blob = dir / "table.blob";
+  std::string cmd = std::string(PACK_TOOL) + " '" + (dir / "site").string() + "' '" +
+                    blob.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto bytes = read_file(blob);
+  AssetTable table({bytes.data(), bytes.size()});
+  EXPECT_EQ(table.size(), 2u);
+  EXPECT_TRUE(table.get("/assets/app.js").has_value());
+  EXPECT_TRUE(table.get("/export.gz").has_value());  // no "export" beside it: a file of its own
+  EXPECT_FALSE(table.get("/assets/app.js.br").has_value());
+  fs::remove_all(dir);
+}
+
 TEST(AssetTable, MalformedBlobsAreRejected) {
   std::vector<uint8_t> garbage(64, 0xAB);
   EXPECT_THROW(AssetTable({garbage.data(), garbage.size()}), std::runtime_error);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <nlohmann/json.hpp>
+
+#include "capabilities.hpp"
 #include "context.hpp"
 #include "semver.hpp"
 
@@ -27,12 +30,32 @@ TEST(Context, ConfigurationThatDoesNotParsePanicsTheStartupThread) {
   bad_version.version = "3.1";
   auto bad_pattern = default_config();
   bad_pattern.capabilities.remote_patterns.push_back("not a pattern");
-  for (const auto& config : {bad_version, bad_pattern}) {
+  auto bad_service = default_config({"", "file:///srv/brisklane"});
+  for (const auto& config : {bad_version, bad_pattern, bad_service}) {
     auto outcome =
         build_on_startup_thread([&] { return build_context(config, assets::embedded_table()); });
     EXPECT_EQ(outcome.status, ContextOutcome::Status::Panicked);
     EXPECT_FALSE(outcome.error.empty());
   }
+}
+
+TEST(Context, TheMainWindowsOwnOriginIsTrustedWithThePageCommands) {
+  auto decide = [](const AppConfig& config, const char* page) {
+    auto table = build_capabilities(config.capabilities);
+    return authorise(table, "plugin:notification|is_permission_granted", {"main", page}, {})
+        .allowed;
+  };
+  const AppConfig built_in = default_config();
+  const AppConfig other_port = default_config({"http://127.0.0.1:4100/", ""});
+  const AppConfig embedded = default_config({"brisklane-app://localhost/", ""});
+  EXPECT_EQ(other_port.windows[0].url, "http://127.0.0.1:4100/");
+  EXPECT_FALSE(decide(built_in, "http://127.0.0.1:4100/overview"));
+  EXPECT_TRUE(decide(other_port, "http://127.0.0.1:4100/overview"));
+  EXPECT_TRUE(decide(other_port, "http://127.0.0.1:3000/overview"));  // the built-in one stays
+  EXPECT_FALSE(decide(other_port, "http://127.0.0.1:4101/overview"));
+  EXPECT_FALSE(decide(other_port, "https://127.0.0.1:4100/overview"));
+  EXPECT_EQ(embedded.capabilities.remote_patterns.size(), 2u);  // the two built-in patterns
+  EXPECT_TRUE(decide(embedded, "brisklane-app://localhost/overview"));
 }
 
 TEST(Semver, ParsesStrictlyAndOrdersByPrecedence) {

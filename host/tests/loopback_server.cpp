@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <stdexcept>
 
 LoopbackServer::LoopbackServer() {
@@ -29,9 +30,11 @@ LoopbackServer::~LoopbackServer() {
   close(listener_);
 }
 
-void LoopbackServer::set(const std::string& path, CannedResponse response) {
+void LoopbackServer::set(const std::string& path, CannedResponse response,
+                         std::vector<std::string> headers) {
   std::lock_guard lock(mutex_);
   routes_[path] = std::move(response);
+  headers_[path] = std::move(headers);
 }
 
 std::string LoopbackServer::url(const std::string& path) const {
@@ -42,6 +45,23 @@ std::vector<std::string> LoopbackServer::requested_paths() const {
   std::lock_guard lock(mutex_);
   return requested_;
 }
+
+std::vector<std::string> LoopbackServer::requests() const {
+  std::lock_guard lock(mutex_);
+  return raw_requests_;
+}
+
+namespace {
+
+size_t content_length(const std::string& head) {
+  for (const char* name : {"\r\nContent-Length:", "\r\ncontent-length:"}) {
+    auto at = head.find(name);
+    if (at != std::string::npos) return std::stoul(head.substr(at + std::strlen(name)));
+  }
+  return 0;
+}
+
+}  // namespace
 
 void LoopbackServer::serve() {
   while (!stop_) {
@@ -56,21 +76,36 @@ void LoopbackServer::serve() {
       if (n <= 0) break;
       request.append(buf, static_cast<size_t>(n));
     }
+    if (auto end = request.find("\r\n\r\n"); end != std::string::npos) {
+      size_t wanted = end + 4 + content_length(request.substr(0, end + 2));
+      while (request.size() < wanted) {
+        ssize_t n = recv(client, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request.append(buf, static_cast<size_t>(n));
+      }
+    }
     auto first_space = request.find(' ');
     auto second_space = request.find(' ', first_space + 1);
     std::string path = first_space == std::string::npos
                            ? "/"
                            : request.substr(first_space + 1, second_space - first_space - 1);
     CannedResponse response{404, "not found"};
+    std::vector<std::string> extra_headers;
     {
       std::lock_guard lock(mutex_);
       requested_.push_back(path);
-      if (auto it = routes_.find(path); it != routes_.end()) response = it->second;
+      raw_requests_.push_back(request);
+      if (auto it = routes_.find(path); it != routes_.end()) {
+        response = it->second;
+        extra_headers = headers_[path];
+      }
     }
     std::string head = "HTTP/1.1 " + std::to_string(response.status) +
                        " Canned\r\nContent-Length: " +
                        std::to_string(response.status == 204 ? 0 : response.body.size()) +
-                       "\r\nConnection: close\r\n\r\n";
+                       "\r\nConnection: close\r\n";
+    for (const auto& line : extra_headers) head += line + "\r\n";
+    head += "\r\n";
     std::string out = head + (response.status == 204 ? std::string() : response.body);
     size_t sent = 0;
     while (sent < out.size()) {

@@ -17,9 +17,12 @@ class LoopbackServer {
  public:
   LoopbackServer();
   ~LoopbackServer();
-  void set(const std::string& path, CannedResponse response);
+  // `headers`: extra "Name: value" lines of the answer.
+  void set(const std::string& path, CannedResponse response, std::vector<std::string> headers = {});
   std::string url(const std::string& path) const;
   std::vector<std::string> requested_paths() const;
+  // Every request as received: head and body.
+  std::vector<std::string> requests() const;
 
  private:
   void serve();
@@ -28,6 +31,8 @@ class LoopbackServer {
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::map<std::string, CannedResponse> routes_;
+  std::map<std::string, std::vector<std::string>> headers_;
   std::vector<std::string> requested_;
+  std::vector<std::string> raw_requests_;
   std::thread thread_;
 };

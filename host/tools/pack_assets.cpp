@@ -9,6 +9,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/perfect_hash.hpp"
@@ -34,6 +35,15 @@ std::vector<uint8_t> compress(const std::vector<uint8_t>& raw) {
   return out;
 }
 
+// The client build writes "<file>.br" and "<file>.gz" beside its text files for the service to
+// send as they are; the table compresses every file itself, so those copies are left out.
+bool is_compressed_copy(const fs::path& p) {
+  auto ext = p.extension();
+  if (ext != ".br" && ext != ".gz") return false;
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(p).replace_extension(), ec);
+}
+
 void put(std::vector<uint8_t>& out, uint32_t v) {
   uint8_t b[4];
   std::memcpy(b, &v, 4);
@@ -53,7 +63,7 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     if (fs::is_directory(root)) {
       for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file() || is_compressed_copy(e.path())) continue;
         files.push_back(e.path());
       }
     } else {

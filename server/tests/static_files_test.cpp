@@ -85,3 +85,89 @@ TEST(UrlPath, DecodesEscapesAndRefusesBrokenOnes) {
   EXPECT_FALSE(decode_url_path("/a%zz").has_value());
   EXPECT_FALSE(decode_url_path("/a%00b").has_value());
 }
+
+TEST(ContentCoding, ChoosesByAcceptEncodingWithItsWeights) {
+  using brisklane::http::choose_coding;
+  using C = brisklane::http::ContentCoding;
+  struct Case {
+    const char* accept;
+    bool brotli, gzip;
+    C expected;
+  };
+  const Case cases[] = {
+      {"gzip, deflate, br, zstd", true, true, C::Brotli},  // what Chromium sends
+      {"gzip, deflate, br", false, true, C::Gzip},         // no Brotli copy
+      {"gzip, deflate", true, true, C::Gzip},
+      {"", true, true, C::Identity},
+      {"identity", true, true, C::Identity},
+      {"br;q=0, gzip", true, true, C::Gzip},
+      {"br;q=0.5, gzip;q=0.8", true, true, C::Gzip},
+      {"br;q=0.8, gzip;q=0.8", true, true, C::Brotli},  // a tie goes to the smaller copy
+      {"BR ; Q=1.0", true, true, C::Brotli},
+      {"*", true, true, C::Brotli},
+      {"*;q=0, gzip", true, true, C::Gzip},
+      {"br;q=0, gzip;q=0, *", true, true, C::Identity},
+      {"x-gzip", false, true, C::Gzip},
+      {"br;q=2, gzip;q=abc", true, true, C::Identity},  // broken weights offer nothing
+      {"br;q=0.001", true, false, C::Brotli},
+      {"br, gzip", false, false, C::Identity},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(choose_coding(c.accept, c.brotli, c.gzip), c.expected) << "'" << c.accept << "'";
+}
+
+TEST(ByteRanges, ParsesOneRangeAndLeavesTheRestWhole) {
+  using brisklane::http::parse_range;
+  struct Case {
+    const char* header;
+    std::uint64_t size;
+    bool whole, unsatisfiable;
+    std::uint64_t first, last;
+  };
+  const Case cases[] = {
+      {"bytes=0-99", 1000, false, false, 0, 99},
+      {"bytes=900-", 1000, false, false, 900, 999},
+      {"bytes=990-2000", 1000, false, false, 990, 999},  // clipped to the end
+      {"bytes=-100", 1000, false, false, 900, 999},
+      {"bytes=-5000", 1000, false, false, 0, 999},
+      {"Bytes=5-5", 1000, false, false, 5, 5},
+      {"bytes=1000-", 1000, false, true, 0, 0},
+      {"bytes=-0", 1000, false, true, 0, 0},
+      {"bytes=0-", 0, false, true, 0, 0},
+      {"bytes=0-1,5-6", 1000, true, false, 0, 0},  // several ranges: the whole file
+      {"bytes=9-3", 1000, true, false, 0, 0},
+      {"bytes=a-b", 1000, true, false, 0, 0},
+      {"items=0-5", 1000, true, false, 0, 0},
+      {"bytes=99999999999999999999-", 1000, true, false, 0, 0},
+      {"", 1000, true, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    auto r = parse_range(c.header, c.size);
+    EXPECT_EQ(r.unsatisfiable, c.unsatisfiable);
+    EXPECT_EQ(!r.range.has_value(), c.whole || c.unsatisfiable);
+    if (r.range) {
+      EXPECT_EQ(r.range->first, c.first);
+      EXPECT_EQ(r.range->last, c.last);
+    }
+  }
+}
+
+TEST(EntityTags, MatchIfNoneMatchListsWeaklyAndChangeWithTheFile) {
+  using brisklane::http::none_match_hits;
+  EXPECT_TRUE(none_match_hits("\"a\"", "\"a\""));
+  EXPECT_TRUE(none_match_hits("\"x\", W/\"a\"", "\"a\""));
+  EXPECT_TRUE(none_match_hits("*", "\"a\""));
+  EXPECT_FALSE(none_match_hits("\"ab\"", "\"a\""));
+  EXPECT_FALSE(none_match_hits("", "\"a\""));
+  EXPECT_FALSE(none_match_hits("*", ""));
+
+  fs::path file = fs::temp_directory_path() / ("brisklane-etag-" + std::to_string(::getpid()));
+  std::ofstream(file) << "one";
+  std::string before = brisklane::http::entity_tag(file);
+  std::ofstream(file) << "three";
+  EXPECT_NE(brisklane::http::entity_tag(file), before);
+  EXPECT_EQ(before.front(), '"');
+  fs::remove(file);
+  EXPECT_EQ(brisklane::http::entity_tag(file), "");
+}

@@ -1,16 +1,25 @@
 // GTK 3 + WebKitGTK 4.1 back-end of the platform layer: windows, webviews, the host's URI
 // scheme serving the asset table, and the page bridge transport.
+#include <gio/gunixinputstream.h>
 #include <gtk/gtk.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "bridge_script.hpp"
 #include "platform/platform.hpp"
+#include "proxy/forward.hpp"
+#include "proxy/service_proxy.hpp"
 #include "url.hpp"
 
 extern "C" {
@@ -44,6 +53,7 @@ struct HostWindow {
 const Context* g_context = nullptr;
 const Dispatcher* g_dispatcher = nullptr;
 std::map<std::string, std::unique_ptr<HostWindow>> g_windows;
+std::vector<std::string> g_extra_page_scripts;
 bool g_trace = false;
 
 HostWindow* find_window(const std::string& label) {
@@ -68,25 +78,186 @@ std::string percent_decode(const std::string& s) {
   return out;
 }
 
-void finish_not_found(WebKitURISchemeRequest* request, const std::string& path) {
-  static const char body[] = "Not found";
-  GInputStream* stream = g_memory_input_stream_new_from_data(body, sizeof body - 1, nullptr);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, sizeof body - 1);
-  webkit_uri_scheme_response_set_status(response, 404, "Not Found");
+void finish_text(WebKitURISchemeRequest* request, int status, const std::string& text,
+                 const proxy::Headers& headers = {}) {
+  GBytes* bytes = g_bytes_new(text.data(), text.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(text.size()));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
+  if (!headers.empty()) {
+    SoupMessageHeaders* soup = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : headers)
+      soup_message_headers_append(soup, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, soup);
+  }
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
   g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void finish_not_found(WebKitURISchemeRequest* request, const std::string& path) {
+  finish_text(request, 404, "Not found");
   std::fprintf(stderr, "[assets] %s: not found\n", path.c_str());
 }
 
+// ---- the service behind the embedded client ---------------------------------------------------
+
+// The service's cookies for pages of the embedded client. Touched on the main thread only.
+proxy::CookieJar g_service_cookies;
+
+std::int64_t now_seconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+proxy::Headers request_headers(WebKitURISchemeRequest* request) {
+  proxy::Headers out;
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  if (!headers) return out;
+  SoupMessageHeadersIter iter;
+  soup_message_headers_iter_init(&iter, headers);
+  const char* name = nullptr;
+  const char* value = nullptr;
+  while (soup_message_headers_iter_next(&iter, &name, &value)) out.emplace_back(name, value);
+  return out;
+}
+
+std::string query_value(const std::string& target, const std::string& key) {
+  auto q = target.find('?');
+  if (q == std::string::npos) return {};
+  std::string rest = target.substr(q + 1);
+  while (!rest.empty()) {
+    auto amp = rest.find('&');
+    std::string pair = rest.substr(0, amp);
+    if (pair.rfind(key + "=", 0) == 0) return percent_decode(pair.substr(key.size() + 1));
+    rest = amp == std::string::npos ? "" : rest.substr(amp + 1);
+  }
+  return {};
+}
+
+// document.cookie of an embedded-client page (see the page script).
+void answer_cookie_read(WebKitURISchemeRequest* request, const std::string& target) {
+  auto headers = request_headers(request);
+  bool marked = false;
+  for (const auto& [name, value] : headers)
+    if (g_ascii_strcasecmp(name.c_str(), proxy::kCookieReadHeader) == 0) marked = true;
+  if (!marked || !proxy::from_own_origin(headers, kOwnOrigin)) {
+    finish_text(request, 403, "Forbidden");
+    return;
+  }
+  std::string path = query_value(target, "path");
+  if (path.empty() || path.front() != '/') path = "/";
+  finish_text(request, 200, proxy::page_cookie_string(g_service_cookies, path, now_seconds()),
+              {{"Cache-Control", "no-store"}});
+}
+
+std::string read_all(GInputStream* stream) {
+  std::string out;
+  char buffer[64 * 1024];
+  gssize n = 0;
+  while ((n = g_input_stream_read(stream, buffer, sizeof buffer, nullptr, nullptr)) > 0)
+    out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+bool send_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Hands the answer's head to the page; its body follows through `body_fd` as it arrives.
+void finish_forwarded(WebKitURISchemeRequest* request, const proxy::ServiceHead& head,
+                      int body_fd) {
+  proxy::Headers headers =
+      proxy::absorb_answer_headers(head.headers, g_service_cookies, now_seconds());
+  GInputStream* stream = g_unix_input_stream_new(body_fd, TRUE);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, -1);
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(head.status), nullptr);
+  SoupMessageHeaders* soup = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : headers) {
+    soup_message_headers_append(soup, name.c_str(), value.c_str());
+    if (g_ascii_strcasecmp(name.c_str(), "content-type") == 0)
+      webkit_uri_scheme_response_set_content_type(response, value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, soup);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+// Sends the page's request on to the service on a thread of its own and answers the page as the
+// service answers, keeping the session cookies in the host.
+void forward_to_service(WebKitURISchemeRequest* request, const std::string& method,
+                        const std::string& path, const std::string& target) {
+  auto headers = request_headers(request);
+  if (!proxy::from_own_origin(headers, kOwnOrigin)) {
+    finish_text(request, 403, "Forbidden");
+    return;
+  }
+  proxy::ServiceRequest outgoing =
+      proxy::to_service(method, target, headers, g_context->config.service_url, g_service_cookies,
+                        kOwnOrigin, now_seconds());
+  GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+  g_object_ref(request);
+  std::string what = method + " " + path;
+  std::thread([request, body, outgoing = std::move(outgoing), what]() mutable {
+    if (body) {
+      outgoing.body = read_all(body);
+      g_object_unref(body);
+    }
+    int body_fd = -1;
+    bool answered = false;
+    auto on_head = [&](proxy::ServiceHead head) {
+      answered = true;
+      int fds[2];
+      if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        run_on_main([request] {
+          finish_text(request, 502, "The host could not relay the service's answer");
+          g_object_unref(request);
+        });
+        return;
+      }
+      body_fd = fds[1];
+      run_on_main([request, head = std::move(head), read_fd = fds[0]] {
+        finish_forwarded(request, head, read_fd);
+        g_object_unref(request);
+      });
+    };
+    auto on_body = [&](std::string_view chunk) { return body_fd >= 0 && send_all(body_fd, chunk); };
+    std::string error = proxy::forward(outgoing, on_head, on_body);
+    if (body_fd >= 0) close(body_fd);
+    if (!error.empty()) std::fprintf(stderr, "[service] %s: %s\n", what.c_str(), error.c_str());
+    if (!answered) {
+      std::string text = "The Brisklane service cannot be reached: " + error;
+      run_on_main([request, text] {
+        finish_text(request, 502, text);
+        g_object_unref(request);
+      });
+    }
+  }).detach();
+}
+
 void serve_asset(WebKitURISchemeRequest* request, gpointer) {
-  auto url = parse_url(webkit_uri_scheme_request_get_uri(request));
+  const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  auto url = parse_url(uri);
   std::string path = url ? percent_decode(url->path) : std::string();
   if (!url || url->host != "localhost" || !g_context || !g_context->assets) {
     finish_not_found(request, path);
     return;
   }
+  const char* method_name = webkit_uri_scheme_request_get_http_method(request);
+  const std::string method = method_name ? method_name : "GET";
+  const std::string target = request_target(uri);
+  if (path == proxy::kCookiePath) return answer_cookie_read(request, target);
+  if (proxy::is_service_request(method, path))
+    return forward_to_service(request, method, path, target);
   std::optional<assets::Asset> asset;
   try {
     asset = g_context->assets->resolve(
@@ -194,6 +365,10 @@ void set_dispatcher(const Context& context, const Dispatcher& dispatcher) {
   g_dispatcher = &dispatcher;
 }
 
+void add_page_script(std::string source) {
+  g_extra_page_scripts.push_back(std::move(source));
+}
+
 void create_window(const WindowOptions& options) {
   if (options.label.empty()) throw std::runtime_error("a window label is required");
   for (char c : options.label)
@@ -209,7 +384,7 @@ void create_window(const WindowOptions& options) {
   auto w = std::make_unique<HostWindow>();
   w->label = options.label;
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  std::string page = page_script(options.label);
+  std::string page = page_script(options.label, g_context ? g_context->config.service_url : "");
   std::string relay = relay_script();
   WebKitUserScript* page_user_script =
       webkit_user_script_new(page.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -221,6 +396,13 @@ void create_window(const WindowOptions& options) {
   webkit_user_content_manager_add_script(content, relay_user_script);
   webkit_user_script_unref(page_user_script);
   webkit_user_script_unref(relay_user_script);
+  for (const auto& source : g_extra_page_scripts) {
+    WebKitUserScript* extra =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, extra);
+    webkit_user_script_unref(extra);
+  }
   webkit_user_content_manager_register_script_message_handler_in_world(content, kMessageHandler,
                                                                        kBridgeWorld);
   g_signal_connect(content, "script-message-received::brisklane", G_CALLBACK(on_script_message),

@@ -26,6 +26,9 @@ struct WindowOptions {
 bool init(int* argc, char*** argv);
 // The dispatcher that answers every page's calls; must outlive the event loop.
 void set_dispatcher(const Context& context, const Dispatcher& dispatcher);
+// Adds a script that every later window runs in its top frame at document start, after the
+// host's own. The product adds none; tests drive pages with it.
+void add_page_script(std::string source);
 // Throws std::runtime_error (duplicate label, address the host will not load).
 void create_window(const WindowOptions& options);
 std::vector<std::string> window_labels();

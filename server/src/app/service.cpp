@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "app/graphql_app.hpp"
@@ -91,15 +92,8 @@ unsigned short Service::start() {
   settings.public_origin = o.public_origin;
   open();
 
-  if (o.demo) {
-    auto demo = demo::ensure_demo_data(*s.db, o.demo_password);
-    std::string origin = o.public_origin.empty() ? "http://" + o.listen : o.public_origin;
-    std::printf(
-        "\nDemo team %s. Sign in at %s/signin as\n  %s\n  %s\nwith the password: %s\n\n",
-        demo.created ? "created" : "ready", origin.c_str(), demo.first_email.c_str(),
-        demo.second_email.c_str(), o.demo_password.c_str());
-    std::fflush(stdout);
-  }
+  std::optional<demo::DemoSignIn> demo;
+  if (o.demo) demo = demo::prepare_demo(*s.db, o.demo_password);
 
   http::Routes routes;
   GraphqlApp& app = *s.graphql;
@@ -113,7 +107,16 @@ unsigned short Service::start() {
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
-  return s.server->start();
+  unsigned short port = s.server->start();
+  if (demo) {
+    std::string host =
+        settings.host.find(':') == std::string::npos ? settings.host : "[" + settings.host + "]";
+    std::string origin =
+        o.public_origin.empty() ? "http://" + host + ":" + std::to_string(port) : o.public_origin;
+    std::fputs(demo::banner(*demo, origin).c_str(), stdout);
+    std::fflush(stdout);
+  }
+  return port;
 }
 
 void Service::run(bool handle_signals) { impl_->server->run(handle_signals); }

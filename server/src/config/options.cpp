@@ -122,7 +122,8 @@ const std::vector<OptionSpec>& specs() {
       {"demo", "BRISKLANE_DEMO", "",
        "create a demo team with two users once, and print how to sign in",
        [](Options& o, const std::string& v) { return parse_bool(v, o.demo); }},
-      {"demo-password", "BRISKLANE_DEMO_PASSWORD", "TEXT", "password of the demo users",
+      {"demo-password", "BRISKLANE_DEMO_PASSWORD", "TEXT",
+       "password of the demo users (default: a new one made up and printed at each start)",
        [](Options& o, const std::string& v) {
          o.demo_password = v;
          return v.size() >= 8;

@@ -43,7 +43,7 @@ struct Options {
   std::string public_origin;  // empty: derived from the request's Host
   std::string log_level = "info";
   bool demo = false;
-  std::string demo_password = "brisklane-demo";
+  std::string demo_password;  // empty: made up at each start and printed
   int access_token_minutes = 15;
   int refresh_token_days = 30;
   bool introspection = true;  // queries may read the schema (__schema, __type)

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -114,39 +112,6 @@ Request to_plain(const BeastRequest& req, const std::string& remote) {
   return out;
 }
 
-bool read_file(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = std::move(buffer).str();
-  return true;
-}
-
-Response serve_static(const Shared& shared, const Request& req) {
-  if (req.method != "GET" && req.method != "HEAD") {
-    Response r = error_response(405, "Method not allowed");
-    r.headers.emplace_back("Allow", "GET, HEAD");
-    return r;
-  }
-  if (req.path.empty()) return error_response(400, "Bad request path");
-  StaticResolution found = resolve_static(shared.settings.client_dir, req.path);
-  if (found.status == 400) return error_response(400, "Bad request path");
-  if (found.status != 200) {
-    Response r;
-    r.status = 404;
-    r.content_type = "text/plain; charset=utf-8";
-    r.body = "Not found";
-    return r;
-  }
-  Response r;
-  if (!read_file(found.file, r.body)) return error_response(404, "Not found");
-  r.content_type = found.content_type;
-  r.headers.emplace_back("Cache-Control", found.cache_control);
-  r.headers.emplace_back("X-Content-Type-Options", "nosniff");
-  return r;
-}
-
 bool is_api_path(std::string_view path) {
   return path == "/api" || path.rfind("/api/", 0) == 0;
 }
@@ -206,7 +171,7 @@ void route_http(Shared& shared, const Request& req, const Respond& done) {
   } else if (req.path.rfind("/collaboration/", 0) == 0) {
     res = error_response(426, "WebSocket upgrade required");
   } else {
-    res = serve_static(shared, req);
+    res = serve_static_file(shared.settings.client_dir, req);
   }
   add_cors(shared, origin, host, res);
   done(std::move(res));

@@ -8,6 +8,8 @@ export interface HostBridge {
   listen(event: string, handler: (payload: unknown) => void): () => void;
   /** The calling window's label. */
   label?: string;
+  /** On pages of the host's embedded client: the service the host forwards to. */
+  serviceUrl?: string;
 }
 
 declare global {

@@ -28,6 +28,32 @@ function currentLocation(): PageLocation {
   return { protocol: 'http:', host: 'localhost', origin: 'http://localhost' };
 }
 
+/**
+ * The service behind the desktop host's embedded client. Its pages come from the host's own
+ * scheme, where the host answers HTTP requests by forwarding them, but WebSockets must go to
+ * the service itself.
+ */
+function hostServiceUrl(): string | undefined {
+  if (typeof window === 'undefined') return undefined;
+  const url = window.__BRISKLANE__?.serviceUrl;
+  return typeof url === 'string' && url !== '' ? url : undefined;
+}
+
+/** Where the sockets connect by default: the page's origin, or the host's service. */
+function socketBase(location: PageLocation, serviceUrl: string | undefined): { protocol: string; base: string } {
+  const isWebPage = location.protocol === 'http:' || location.protocol === 'https:';
+  if (!isWebPage && serviceUrl) {
+    try {
+      const service = new URL(serviceUrl);
+      const path = service.pathname.endsWith('/') ? service.pathname : `${service.pathname}/`;
+      return { protocol: service.protocol === 'https:' ? 'wss:' : 'ws:', base: `${service.host}${path}` };
+    } catch {
+      // A malformed address falls back to the page's own.
+    }
+  }
+  return { protocol: location.protocol === 'https:' ? 'wss:' : 'ws:', base: `${location.host}/` };
+}
+
 export interface AppConfig {
   httpServer: string;
   wsServer: string;
@@ -50,15 +76,19 @@ export interface AppConfig {
 /** Google Tag Manager container used when `GTM_ID` is not given. */
 export const DEFAULT_GTM_ID = 'GTM-BRISKLN';
 
-export function resolveConfig(env: Env = viteEnv, location: PageLocation = currentLocation()): AppConfig {
-  const wsProtocol = location.protocol === 'https:' ? 'wss:' : 'ws:';
+export function resolveConfig(
+  env: Env = viteEnv,
+  location: PageLocation = currentLocation(),
+  serviceUrl: string | undefined = hostServiceUrl(),
+): AppConfig {
+  const sockets = socketBase(location, serviceUrl);
   const httpServer = withTrailingSlash(setting(env, 'APP_HTTP_SERVER') ?? `${location.origin}/`);
   const mode = setting(env, 'MODE') === 'development' ? 'development' : 'production';
   return {
     httpServer,
-    wsServer: setting(env, 'APP_WS_SERVER') ?? `${wsProtocol}//${location.host}/graphql`,
+    wsServer: setting(env, 'APP_WS_SERVER') ?? `${sockets.protocol}//${sockets.base}graphql`,
     wsCollaborationServer: withTrailingSlash(
-      setting(env, 'APP_WS_COLLABORATION_SERVER') ?? `${wsProtocol}//${location.host}/`,
+      setting(env, 'APP_WS_COLLABORATION_SERVER') ?? `${sockets.protocol}//${sockets.base}`,
     ),
     cdn: withTrailingSlash(setting(env, 'CDN') ?? `${httpServer}files/`),
     version: setting(env, 'APP_VERSION') ?? '3.1.54',
