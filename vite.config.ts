@@ -1,8 +1,17 @@
+import { existsSync } from 'node:fs';
 import { defineConfig, loadEnv, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath, URL } from 'node:url';
 
 const ENV_PREFIXES = ['APP_', 'CDN', 'FIREBASE_', 'GTM_'];
+const PUBLIC_DIR = 'static';
+// The offline worker and the push worker, in the order register-sw.js registers them.
+const SERVICE_WORKERS = ['sw.js', 'firebase-messaging-sw.js'];
+
+/** The workers this build ships; register-sw.js asks for no other, so none answers 404. */
+function shippedServiceWorkers(publicDir: string): string[] {
+  return SERVICE_WORKERS.filter((name) => existsSync(`${publicDir}/${name}`));
+}
 
 // Optional page-shell settings: an unset one becomes empty, which leaves its script inert.
 function pageShellSettings(env: Record<string, string>): Plugin {
@@ -10,7 +19,10 @@ function pageShellSettings(env: Record<string, string>): Plugin {
     name: 'brisklane-page-shell-settings',
     transformIndexHtml: {
       order: 'pre',
-      handler: (html) => html.replaceAll('%APP_REDITUS_CUSTOMER_ID%', env.APP_REDITUS_CUSTOMER_ID ?? ''),
+      handler: (html) =>
+        html
+          .replaceAll('%APP_REDITUS_CUSTOMER_ID%', env.APP_REDITUS_CUSTOMER_ID ?? '')
+          .replaceAll('%APP_SERVICE_WORKERS%', shippedServiceWorkers(PUBLIC_DIR).join(' ')),
     },
   };
 }
@@ -21,7 +33,7 @@ export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), ENV_PREFIXES);
   return {
     plugins: [react(), pageShellSettings(env)],
-    publicDir: 'static',
+    publicDir: PUBLIC_DIR,
     envPrefix: ENV_PREFIXES,
     resolve: {
       alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },

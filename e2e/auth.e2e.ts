@@ -57,27 +57,46 @@ const signedIn = async (page: Page) =>
   (await page.context().cookies()).some((cookie) => cookie.name === 'user' && cookie.value !== '');
 
 describe('sign-up and sign-in against the service', () => {
-  it('signs up, follows the mailed verification link and lands signed in on /overview; the link then counts as used', async () => {
+  it('signs up to "Check your email", verifies through the mailed link in the same browser, and leaves no credentials in the address', async () => {
     const email = freshAddress();
     const page = await chrome.newPage();
+    const pageErrors: string[] = [];
+    page.on('pageerror', (error) => pageErrors.push(error.message));
     await page.goto(`${server.url}/signup/user`);
     await page.getByPlaceholder('Enter your email').fill(email);
     await page.getByPlaceholder('Enter your full name').fill('ada lovelace');
     expect(await page.getByPlaceholder('Enter your full name').inputValue()).toBe('Ada Lovelace');
     await page.getByPlaceholder('Enter your password').fill(PASSWORD);
     await page.getByRole('button', { name: 'Register New Account' }).click();
-    // Registration signs the new user in; on a desktop the workspace follows.
-    await waitForPath(page, '/overview');
+    // Registration signs the new user in, and the finish screen still shows.
+    await waitForPath(page, '/signup/finish');
+    await page.getByRole('heading', { name: 'Check your email' }).waitFor();
+    await page.getByText('Your account and first space have been successfully created.', { exact: false }).waitFor();
+    await page.getByRole('button', { name: 'Go to Brisklane' }).waitFor();
+    expect(await signedIn(page)).toBe(true);
 
     const link = await mailedLink(email, '/signup/verify');
-    const verifier = await chrome.newPage();
-    await verifier.goto(`${server.url}${link}`);
-    await waitForPath(verifier, '/overview');
-    expect(await signedIn(verifier)).toBe(true);
+    const verified = page.waitForResponse((r) => (r.request().postData() ?? '').includes('VerifyAccount'));
+    await page.goto(`${server.url}${link}`);
+    // The answer's body goes with the page that loads next; the second visit below shows it verified.
+    expect((await verified).ok()).toBe(true);
+    await waitForPath(page, '/overview');
+    expect(new URL(page.url()).search).toBe('');
+    await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
 
+    // A used link: the screen says so in its own words, and no raw service text pops up.
     const again = await chrome.newPage();
     await again.goto(`${server.url}${link}`);
     await again.getByText('Your account was already verified! Go to Login.').waitFor();
+    const goToLogin = again.getByRole('link', { name: 'Go to Login' });
+    const colours = await goToLogin.evaluate((element) => {
+      const style = getComputedStyle(element);
+      return { text: style.color, background: style.backgroundColor };
+    });
+    expect(colours.text).not.toBe(colours.background);
+    await again.waitForTimeout(500);
+    expect(await again.getByText('Link used', { exact: true }).count()).toBe(0);
+    expect(pageErrors).toEqual([]);
   });
 
   it('signs out and signs in again', async () => {
@@ -118,6 +137,18 @@ describe('sign-up and sign-in against the service', () => {
     expect(await signedIn(page)).toBe(false);
   });
 
+  it('tells a locked-out user to wait instead of calling the right password invalid', async () => {
+    const email = await registeredAccount();
+    const page = await chrome.newPage();
+    for (let attempt = 0; attempt < 5; attempt += 1) {
+      await signIn(page, email, `wrong-${attempt}`);
+      await fieldMessage(page, 'password', 'Invalid password').waitFor();
+    }
+    await signIn(page, email, PASSWORD);
+    await fieldMessage(page, 'password', 'Too many sign-in attempts. Try again in 15 minutes.').waitFor();
+    expect(await signedIn(page)).toBe(false);
+  });
+
   it('resets a forgotten password through the mailed link and signs in with the new one', async () => {
     const email = await registeredAccount();
     const page = await chrome.newPage();
@@ -135,6 +166,7 @@ describe('sign-up and sign-in against the service', () => {
     await page.getByPlaceholder('Confirm the new password').fill('brand-new-pass-2');
     await page.getByRole('button', { name: 'Update Password' }).click();
     await waitForPath(page, '/overview');
+    expect(new URL(page.url()).search).toBe('');
     expect(await signedIn(page)).toBe(true);
 
     const other = await chrome.newPage();

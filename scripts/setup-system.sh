@@ -13,8 +13,9 @@ packages=(
   # platform service
   libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
   libjemalloc-dev
-  # web client and browser tests
-  nodejs npm chromium
+  # web client and browser tests; the colour emoji font draws emoji in user content (document
+  # icons, messages) in the browser and the desktop window alike
+  nodejs npm chromium fonts-noto-color-emoji
 )
 
 missing=()

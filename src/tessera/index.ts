@@ -7,3 +7,5 @@ export { Dialog, PortalContainerContext, usePortalContainer, WindowPortal } from
 export { useClipboard } from './hooks/use-clipboard';
 export { BRAND_COLORS, SEMANTIC_TOKENS, FONT_FAMILY, token } from './themes/colors';
 export type { SemanticToken } from './themes/colors';
+export { BlChat, BlImage, BlPaperclip, BlUserPlus } from './icons/icons';
+export type { BlIconProps } from './icons/icons';

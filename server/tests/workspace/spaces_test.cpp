@@ -53,6 +53,16 @@ TEST_F(Spaces, CreateRefusesBlankNamesAndOutsiders) {
   EXPECT_FALSE(w.db().query_one("SELECT 1 FROM projects WHERE name = 'X'"));
 }
 
+TEST_F(Spaces, OverlongNamesAreRefusedAndNothingIsStored) {
+  const std::string overlong(5000, 'x');
+  EXPECT_EQ(w.error(ann, kSetProject, {{"name", overlong}}), "Space name is too long");
+  EXPECT_FALSE(w.db().query_one("SELECT 1 FROM projects WHERE length(name) > 100"));
+  std::string s = w.space(alpha, "Launch", ann);
+  EXPECT_EQ(w.error(ann, kEdiProject, {{"id", s}, {"name", overlong}}), "Space name is too long");
+  json renamed = w.data(ann, kEdiProject, {{"id", s}, {"name", std::string(100, 'y')}});
+  EXPECT_EQ(renamed["ediProject"]["name"], std::string(100, 'y'));
+}
+
 TEST_F(Spaces, EditRenamesAndChangesMembers) {
   std::string s = w.space(alpha, "Launch", ann, {bob});
   json p = w.data(bob, kEdiProject,

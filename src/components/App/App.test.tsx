@@ -73,6 +73,9 @@ describe('App routes and guards', () => {
     ['/signin', false, false, '/signin', 'signin'],
     ['/signup/forgot?e=1', true, false, '/overview?e=1', 'overview'],
     ['/signup/verify', false, false, '/signup/verify', 'verify-email'],
+    // Sign-up signs the user in; its two follow-up screens must still show.
+    ['/signup/finish', true, false, '/signup/finish', 'signup-finish'],
+    ['/signup/verify?email=a%40b.c&token=t', true, false, '/signup/verify?email=a%40b.c&token=t', 'verify-email'],
     [`/${SPACE}/tasks?t=9`, false, false, `/signin?t=9`, 'signin'],
     [`/${SPACE}/tasks?t=9`, true, false, `/${SPACE}/tasks?t=9`, 'space'],
     ['/overview', false, false, '/signin', 'signin'],

@@ -31,8 +31,10 @@ export function App({ onReady }: AppProps) {
       <Route path="/signin" element={signedOut(<Screens.SignIn />)} />
       <Route path="/signup/forgot" element={signedOut(<Screens.ForgotPassword />)} />
       <Route path="/signup/recover" element={signedOut(<Screens.RecoverPassword />)} />
-      <Route path="/signup/finish" element={signedOut(<Screens.SignupFinish />)} />
-      <Route path="/signup/verify" element={signedOut(<Screens.VerifyEmail />)} />
+      {/* Sign-up signs the new user in, and the mailed link is often opened in that same
+          browser: both screens must show to a signed-in user too. */}
+      <Route path="/signup/finish" element={screen(<Screens.SignupFinish />)} />
+      <Route path="/signup/verify" element={screen(<Screens.VerifyEmail />)} />
       <Route path="/redirect" element={screen(<Screens.Redirect />)} />
       <Route path="/mobile" element={screen(<Screens.Redirect />)} />
       <Route path="/mobile/*" element={screen(<Screens.Redirect />)} />

@@ -64,7 +64,7 @@ export default function Redirect() {
       <button type="button" className="auth-button" onClick={() => openApp(link, platform)}>
         {t('auth.redirect.openApp')}
       </button>
-      <a className="auth-button" data-variant="secondary" href={storeUrl(platform)} style={{ display: 'grid', placeItems: 'center' }}>
+      <a className="auth-button" data-variant="secondary" href={storeUrl(platform)}>
         {t(platform === 'ios' ? 'auth.redirect.appStore' : 'auth.redirect.playStore')}
       </a>
     </AuthLayout>

@@ -58,7 +58,7 @@ export default function SignupInvite() {
         {name}
       </h1>
       <SignInFields {...auth} values={values} submitLabel={t('auth.invite.submit')} />
-      <Link className="auth-button" data-variant="secondary" to={register} style={{ display: 'grid', placeItems: 'center' }}>
+      <Link className="auth-button" data-variant="secondary" to={register}>
         {t('auth.invite.register')}
       </Link>
       <SocialButtons divider={t('auth.signin.divider')} onGoogle={auth.handleGoogleSignIn} onApple={auth.handleAppleSignIn} />

@@ -37,7 +37,7 @@ export default function VerifyEmail() {
     return (
       <AuthLayout screen="verify-email">
         <h1>{t('auth.verify.invalidLink')}</h1>
-        <Link className="auth-button" to="/" style={{ display: 'grid', placeItems: 'center' }}>
+        <Link className="auth-button" to="/">
           {t('auth.verify.goToLogin')}
         </Link>
       </AuthLayout>
@@ -59,7 +59,7 @@ export default function VerifyEmail() {
       {kind === 'used' && (
         <>
           <p>{t('auth.verify.alreadyVerified')}</p>
-          <Link className="auth-button" to="/" style={{ display: 'grid', placeItems: 'center' }}>
+          <Link className="auth-button" to="/">
             {t('auth.verify.goToLogin')}
           </Link>
         </>
@@ -67,7 +67,7 @@ export default function VerifyEmail() {
       {kind === 'unknown-user' && (
         <>
           <p>{t('auth.verify.noUser')}</p>
-          <Link className="auth-button" to="/signup/user" style={{ display: 'grid', placeItems: 'center' }}>
+          <Link className="auth-button" to="/signup/user">
             {t('auth.verify.registerAgain')}
           </Link>
         </>

@@ -44,11 +44,11 @@ describe('VerifyEmail', () => {
     },
   );
 
-  it('verifies once and loads the team host with the query', async () => {
-    const { calls } = await renderScreen('/signup/verify?email=a%40b.io&token=abc', '/signup/verify', <VerifyEmail />, {
+  it('verifies once and loads the team host with the query, less the spent e-mail and token', async () => {
+    const { calls } = await renderScreen('/signup/verify?email=a%40b.io&token=abc&ref=mail', '/signup/verify', <VerifyEmail />, {
       VerifyAccount: verified,
     });
-    await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/?email=a%40b.io&token=abc'));
+    await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/?ref=mail'));
     expect(calls).toEqual([{ name: 'VerifyAccount', variables: { email: 'a@b.io', token: 'abc' } }]);
   });
 
@@ -137,7 +137,7 @@ describe('UpdatePassword', () => {
     expect(screen.getByText(message)).toBeTruthy();
   });
 
-  it('updates on Enter, then shows the success and loads the origin with the query', async () => {
+  it('updates on Enter, then shows the success and loads the origin without the spent e-mail and token', async () => {
     const { calls } = await renderScreen(path, '/signup/recover', <UpdatePassword />, updated);
     expect(button('Update Password').disabled).toBe(true);
     type('Create a new password', 'secret-pass');
@@ -145,7 +145,7 @@ describe('UpdatePassword', () => {
     await enter();
     expect(await screen.findByText('Password Updated!')).toBeTruthy();
     expect(calls).toEqual([{ name: 'UpdatePassword', variables: { email: 'a@b.io', token: 'rt', password: 'secret-pass' } }]);
-    expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/?email=a%40b.io&token=rt');
+    expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/');
     await enter();
     expect(calls).toHaveLength(1);
   });

@@ -12,7 +12,8 @@ export type AuthEventName =
   | 'auth_password_reset_requested'
   | 'auth_password_updated';
 
-type AffiliateTracker = (command: string, event?: string, details?: Record<string, unknown>) => void;
+// The tracker takes a command and its arguments, e.g. ("track", "conversion", { email }).
+type AffiliateTracker = (command: string, ...args: unknown[]) => void;
 
 declare global {
   interface Window {

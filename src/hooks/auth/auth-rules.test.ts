@@ -3,12 +3,13 @@ import {
   capitalizeWords,
   emailFormatProblem,
   encodeSocialState,
-  loginErrorField,
   phoneRedirectPath,
   routeInvited,
   routeSpace,
+  signInRefusal,
   splitFullName,
   teamHost,
+  withoutLinkCredentials,
 } from './auth-rules';
 
 describe('auth field rules', () => {
@@ -50,12 +51,27 @@ describe('auth field rules', () => {
   });
 
   it.each([
-    ['No such user found', 'email'],
-    ['GraphQL error: No such user found.', 'email'],
-    ['Invalid password', 'password'],
-    ['Too many attempts', 'password'],
-  ])('sign-in error %j marks the %s field', (message, field) => {
-    expect(loginErrorField(message)).toBe(field);
+    ['No such user found', { field: 'email', key: 'auth.errors.invalidEmail' }],
+    ['GraphQL error: No such user found.', { field: 'email', key: 'auth.errors.invalidEmail' }],
+    ['Invalid password', { field: 'password', key: 'auth.errors.invalidPassword' }],
+    ['Too many attempts', { field: 'password', key: 'auth.errors.invalidPassword' }],
+    // A locked-out address says so, with the wait, whatever the password was.
+    [
+      'Too many sign-in attempts. Try again in 15 minutes.',
+      { field: 'password', key: 'auth.errors.tooManyAttempts', minutes: 15 },
+    ],
+    ['Too many sign-in attempts. Try again in 1 minute.', { field: 'password', key: 'auth.errors.tooManyAttempts', minutes: 1 }],
+    ['Too many sign-in attempts. Later.', { field: 'password', text: 'Too many sign-in attempts. Later.' }],
+  ])('sign-in error %j shows %j', (message, refusal) => {
+    expect(signInRefusal(message)).toEqual(refusal);
+  });
+
+  it.each([
+    ['?email=a%40b.c&token=t1', ''],
+    ['?token=t1&invite=9&email=a%40b.c', '?invite=9'],
+    ['', ''],
+  ])('a spent link %j carries %j on to the next page', (search, rest) => {
+    expect(withoutLinkCredentials(search)).toBe(rest);
   });
 });
 

@@ -67,9 +67,42 @@ export function phoneRedirectPath(token: string, email: string, search: string):
   return `/redirect?${query.toString()}`;
 }
 
-/** A sign-in error about the address marks the e-mail field; every other the password. */
-export function loginErrorField(message: string): 'email' | 'password' {
-  return message.includes('No such user found') ? 'email' : 'password';
+/** What a refused sign-in shows, and under which field. */
+export type SignInRefusal =
+  | { field: 'email'; key: 'auth.errors.invalidEmail' }
+  | { field: 'password'; key: 'auth.errors.invalidPassword' }
+  | { field: 'password'; key: 'auth.errors.tooManyAttempts'; minutes: number }
+  | { field: 'password'; text: string };
+
+const THROTTLED = 'Too many sign-in attempts';
+const THROTTLE_MINUTES = /Try again in (\d+) minutes?/;
+
+/**
+ * An unknown address marks the e-mail field and a wrong password the password field. A
+ * locked-out sign-in says so, with the wait: "Invalid password" there would send the user
+ * guessing again even with the right password, each try prolonging nothing but confusion.
+ */
+export function signInRefusal(message: string): SignInRefusal {
+  if (message.includes('No such user found')) return { field: 'email', key: 'auth.errors.invalidEmail' };
+  if (message.includes(THROTTLED)) {
+    const minutes = THROTTLE_MINUTES.exec(message);
+    return minutes
+      ? { field: 'password', key: 'auth.errors.tooManyAttempts', minutes: Number(minutes[1]) }
+      : { field: 'password', text: message };
+  }
+  return { field: 'password', key: 'auth.errors.invalidPassword' };
+}
+
+// Single-use credentials that a mailed link carries; once spent they must not stay in the
+// address bar, the history or the next page's address.
+const LINK_CREDENTIALS = ['email', 'token'];
+
+/** The query string without the mailed link's e-mail and token, "" when nothing is left. */
+export function withoutLinkCredentials(search: string): string {
+  const query = new URLSearchParams(search);
+  for (const name of LINK_CREDENTIALS) query.delete(name);
+  const rest = query.toString();
+  return rest ? `?${rest}` : '';
 }
 
 export interface SocialState {

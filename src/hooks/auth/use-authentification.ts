@@ -19,14 +19,15 @@ import { detectPlatform, isMobile } from '@/utils/helpers/platform-detection';
 import { config } from '@/utils/startup/config';
 import {
   emailFormatProblem,
-  loginErrorField,
   NO_AUTH_ERRORS,
   phoneRedirectPath,
   routeInvited,
   routeSpace,
+  signInRefusal,
   socialSignInUrl,
   splitFullName,
   teamHost,
+  withoutLinkCredentials,
   type AuthErrors,
 } from './auth-rules';
 import { reportAffiliateConversion, reportUserCreated, trackAuthEvent } from './auth-events';
@@ -136,9 +137,13 @@ export function useAuthentification() {
         });
         if (result.error) {
           if (!isServiceRefusal(result.error)) throw result.error;
-          const message = firstServiceMessage(result.error) ?? '';
-          const field = loginErrorField(message);
-          setFieldError(field, t(field === 'email' ? 'auth.errors.invalidEmail' : 'auth.errors.invalidPassword'));
+          const refusal = signInRefusal(firstServiceMessage(result.error) ?? '');
+          setFieldError(
+            refusal.field,
+            'text' in refusal
+              ? refusal.text
+              : t(refusal.key, 'minutes' in refusal ? { count: refusal.minutes } : undefined),
+          );
           setLoading(false);
           return false;
         }
@@ -311,7 +316,7 @@ export function useAuthentification() {
           return { success: false };
         }
         trackAuthEvent('auth_password_updated', { email });
-        loadPage(`${window.location.origin}/${search}`);
+        loadPage(`${window.location.origin}/${withoutLinkCredentials(search)}`);
         return { success: true, token: answer.token ?? undefined };
       } catch {
         setFieldError('confirm', t('auth.errors.unexpected'));
@@ -331,6 +336,8 @@ export function useAuthentification() {
           variables: { email, token },
           errorPolicy: 'all',
           fetchPolicy: 'network-only',
+          // The screen explains every refusal in its own words.
+          context: { ownErrorMessages: true },
         });
         if (result.error) return { success: false, error: firstServiceMessage(result.error) ?? result.error.message };
         const answer = result.data?.verifyAccount;
@@ -339,7 +346,7 @@ export function useAuthentification() {
           navigate(phoneRedirectPath(answer.token ?? '', email, search));
           return { success: true, token: answer.token ?? undefined };
         }
-        loadPage(teamHostUrl(answer.user?.team?.url, search));
+        loadPage(teamHostUrl(answer.user?.team?.url, withoutLinkCredentials(search)));
         return { success: true, token: answer.token ?? undefined };
       } catch (caught) {
         return { success: false, error: caught instanceof Error ? caught.message : t('auth.errors.verificationFailed') };

@@ -37,9 +37,14 @@ export function useSendInvites() {
           if (result && newEmails.length) refreshTeamUsers();
           return Boolean(result);
         }
-        for (const email of newEmails) await addUserTeam(email);
-        if (newEmails.length) refreshTeamUsers();
-        return true;
+        // One after another; a refused address stops the rest and keeps the dialog open.
+        let added = 0;
+        for (const email of newEmails) {
+          if (!(await addUserTeam(email))) break;
+          added += 1;
+        }
+        if (added) refreshTeamUsers();
+        return added === newEmails.length;
       } finally {
         setLoading(false);
       }

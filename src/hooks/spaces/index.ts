@@ -1,6 +1,6 @@
 export { useSpaceData } from './use-space-data';
 export type { UseSpaceDataOptions } from './use-space-data';
-export { useSpaceCreate } from './use-space-create';
+export { SPACE_NAME_MAX_LENGTH, useSpaceCreate } from './use-space-create';
 export type { NewSpace } from './use-space-create';
 export { useSpaceUpdate } from './use-space-update';
 export type { SpaceChange } from './use-space-update';

@@ -3,8 +3,12 @@ import { useMutation } from '@apollo/client/react';
 import { SET_PROJECT } from '@/js/queries';
 import { rcolor, type Project } from '@/js/types';
 import { useCurrentUser } from '@/hooks/users';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 import { writeSpaceIntoProjects } from './space-cache';
 import { generateCuid } from './generate-cuid';
+
+/** The longest space name the service keeps; the name field stops there. */
+export const SPACE_NAME_MAX_LENGTH = 100;
 
 // One colour per page load, so spaces made in one sitting share it.
 const NEW_SPACE_COLOR = rcolor();
@@ -39,14 +43,17 @@ export function useSpaceCreate() {
         createdAt: new Date().toISOString(),
         users: users.map((id) => ({ __typename: 'User', id, isAuth: id === userId })),
       };
-      const result = await mutate({
-        variables: { name, users, color, logo },
-        optimisticResponse: { setProject: provisional },
-        update: (cache, { data }) => {
-          if (data?.setProject) writeSpaceIntoProjects(cache, data.setProject);
-        },
-      });
-      return result.data?.setProject ?? null;
+      const data = await settleMutation(
+        mutate({
+          variables: { name, users, color, logo },
+          optimisticResponse: { setProject: provisional },
+          update: (cache, { data: answer }) => {
+            if (answer?.setProject) writeSpaceIntoProjects(cache, answer.setProject);
+          },
+        }),
+        'Creating the space failed:',
+      );
+      return data?.setProject ?? null;
     },
     [mutate, userId],
   );

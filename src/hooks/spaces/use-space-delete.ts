@@ -6,6 +6,7 @@ import { DEL_PROJECT } from '@/js/queries';
 import type { Project } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
 import { useDialog } from '@/tessera';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 import { removeSpaceFromProjects } from './space-cache';
 import { pathAfterLeaving } from './space-list';
 import { useSpaceData } from './use-space-data';
@@ -41,7 +42,7 @@ export function useSpaceDelete() {
       const pending = deleteProject(space.id);
       setModal(null);
       navigate(next);
-      await pending;
+      await settleMutation(pending, 'Leaving the space failed:');
     },
     [deleteProject, navigate, setModal, spaces],
   );

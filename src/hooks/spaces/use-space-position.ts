@@ -2,6 +2,7 @@ import { useCallback } from 'react';
 import { useMutation } from '@apollo/client/react';
 import { UPDATE_SPACE_POSITION } from '@/js/queries';
 import type { Project } from '@/js/types';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 import { setSpacePositionInProjects } from './space-cache';
 import { calculateSpacePosition } from './space-position';
 
@@ -14,11 +15,14 @@ export function useSpacePosition() {
       const moved = shown[source];
       if (!moved) return;
       const position = calculateSpacePosition(shown, source, destination);
-      await mutate({
-        variables: { project: moved.id, position },
-        optimisticResponse: { updateSpacePosition: true },
-        update: (cache) => setSpacePositionInProjects(cache, moved.id, position),
-      });
+      await settleMutation(
+        mutate({
+          variables: { project: moved.id, position },
+          optimisticResponse: { updateSpacePosition: true },
+          update: (cache) => setSpacePositionInProjects(cache, moved.id, position),
+        }),
+        'Moving the space failed:',
+      );
     },
     [mutate],
   );

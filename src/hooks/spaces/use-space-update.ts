@@ -2,6 +2,7 @@ import { useCallback } from 'react';
 import { useApolloClient, useMutation } from '@apollo/client/react';
 import { EDI_PROJECT, GET_PROJECTS } from '@/js/queries';
 import type { Employee, Project } from '@/js/types';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 import { writeSpaceIntoProjects } from './space-cache';
 
 export interface SpaceChange {
@@ -36,15 +37,18 @@ export function useSpaceUpdate() {
     async (change: SpaceChange) => {
       const cached = client.readQuery<{ getProjects: Project[] | null }>({ query: GET_PROJECTS });
       const known = cached?.getProjects?.find((space) => space.id === change.id);
-      const result = await mutate({
-        variables: { ...change },
-        // Without the cached record the provisional answer would blank the space's fields.
-        optimisticResponse: known ? { ediProject: provisionalSpace(known, change) } : undefined,
-        update: (cache, { data }) => {
-          if (data?.ediProject) writeSpaceIntoProjects(cache, data.ediProject);
-        },
-      });
-      return result.data?.ediProject ?? null;
+      const data = await settleMutation(
+        mutate({
+          variables: { ...change },
+          // Without the cached record the provisional answer would blank the space's fields.
+          optimisticResponse: known ? { ediProject: provisionalSpace(known, change) } : undefined,
+          update: (cache, { data: answer }) => {
+            if (answer?.ediProject) writeSpaceIntoProjects(cache, answer.ediProject);
+          },
+        }),
+        'Saving the space failed:',
+      );
+      return data?.ediProject ?? null;
     },
     [client, mutate],
   );

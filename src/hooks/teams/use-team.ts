@@ -8,6 +8,7 @@ import type { Team } from '@/js/types';
 import { useCurrentUser } from '@/hooks/users';
 import { generateCuid } from '@/hooks/spaces/generate-cuid';
 import { useDialog } from '@/tessera';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 import { isLocalhost } from '@/utils/helpers/is-localhost';
 import { config } from '@/utils/startup/config';
 import { fileTeamInCache } from './team-cache';
@@ -61,11 +62,16 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
   const changeTeam = useCallback(
     async (chosen: Team) => {
       if (!userId) return;
-      await updateTeam({
-        variables: { team: chosen.id, user: userId },
-        optimisticResponse: { updateTeam: { __typename: 'Team', ...chosen } },
-        update: (cache, { data: result }) => file(result?.updateTeam)(cache),
-      });
+      const switched = await settleMutation(
+        updateTeam({
+          variables: { team: chosen.id, user: userId },
+          optimisticResponse: { updateTeam: { __typename: 'Team', ...chosen } },
+          update: (cache, { data: result }) => file(result?.updateTeam)(cache),
+        }),
+        'Switching team failed:',
+      );
+      // The service did not take the switch: the other team's address would only bounce back.
+      if (!switched?.updateTeam) return;
       loadPage(
         teamOverviewAddress({
           teamUrl: chosen.url,
@@ -97,12 +103,15 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
         users: [{ __typename: 'User', id: userId }],
         createdAt: new Date().toISOString(),
       };
-      const result = await setTeam({
-        variables: { name: trimmed },
-        optimisticResponse: { setTeam: provisional },
-        update: (cache, { data: created }) => file(created?.setTeam)(cache),
-      });
-      if (result.data?.setTeam) navigate('/overview');
+      const result = await settleMutation(
+        setTeam({
+          variables: { name: trimmed },
+          optimisticResponse: { setTeam: provisional },
+          update: (cache, { data: created }) => file(created?.setTeam)(cache),
+        }),
+        'Creating the team failed:',
+      );
+      if (result?.setTeam) navigate('/overview');
     },
     [file, navigate, setTeam, userId],
   );
@@ -132,14 +141,17 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
       return;
     }
     const { invited: _invited, ...current } = team;
-    const result = await leaveTeam({
-      variables: { team: team.id },
-      optimisticResponse: {
-        leaveTeam: { ...current, users: (current.users ?? []).filter((member) => member.id !== userId) },
-      },
-      update: (cache, { data: left }) => file(left?.leaveTeam)(cache),
-    });
-    if (result.data?.leaveTeam) {
+    const result = await settleMutation(
+      leaveTeam({
+        variables: { team: team.id },
+        optimisticResponse: {
+          leaveTeam: { ...current, users: (current.users ?? []).filter((member) => member.id !== userId) },
+        },
+        update: (cache, { data: left }) => file(left?.leaveTeam)(cache),
+      }),
+      'Leaving the team failed:',
+    );
+    if (result?.leaveTeam) {
       navigate('/overview');
       showToast({
         variant: 'success',
@@ -158,22 +170,25 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
     async ({ name, url, logo }: TeamSettings) => {
       if (!team) return;
       const addressChanged = url !== undefined && url !== team.url;
-      const result = await updateTeam({
-        variables: { team: team.id, name, url, logo, ...(addressChanged && { user: userId }) },
-        optimisticResponse: {
-          updateTeam: {
-            ...withoutInvited(team),
-            ...(name !== undefined && { name }),
-            ...(url !== undefined && { url }),
-            ...(logo !== undefined && { logo }),
+      const result = await settleMutation(
+        updateTeam({
+          variables: { team: team.id, name, url, logo, ...(addressChanged && { user: userId }) },
+          optimisticResponse: {
+            updateTeam: {
+              ...withoutInvited(team),
+              ...(name !== undefined && { name }),
+              ...(url !== undefined && { url }),
+              ...(logo !== undefined && { logo }),
+            },
           },
-        },
-        update: (cache, { data: updated }) => file(updated?.updateTeam)(cache),
-      });
-      if (addressChanged && result.data?.updateTeam) {
+          update: (cache, { data: updated }) => file(updated?.updateTeam)(cache),
+        }),
+        'Saving the team failed:',
+      );
+      if (addressChanged && result?.updateTeam) {
         loadPage(
           teamOverviewAddress({
-            teamUrl: result.data.updateTeam.url ?? url,
+            teamUrl: result.updateTeam.url ?? url,
             webHost: config.platformHost,
             isLocal: isLocalhost(),
             page: pageAddress(),
@@ -181,7 +196,7 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
           }),
         );
       }
-      return result.data?.updateTeam ?? null;
+      return result?.updateTeam ?? null;
     },
     [file, team, updateTeam, userId],
   );
@@ -189,11 +204,14 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
   const handleUpdateSettings = useCallback(
     async (settings: TeamAiSettings) => {
       if (!team) return;
-      await updateTeam({
-        variables: { team: team.id, ...settings },
-        optimisticResponse: { updateTeam: { ...withoutInvited(team), ...settings } },
-        update: (cache, { data: updated }) => file(updated?.updateTeam)(cache),
-      });
+      await settleMutation(
+        updateTeam({
+          variables: { team: team.id, ...settings },
+          optimisticResponse: { updateTeam: { ...withoutInvited(team), ...settings } },
+          update: (cache, { data: updated }) => file(updated?.updateTeam)(cache),
+        }),
+        'Saving the team settings failed:',
+      );
     },
     [file, team, updateTeam],
   );
@@ -207,12 +225,15 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
           { __typename: 'User' as const, id: `temp-user-${Date.now()}`, email, firstname: '', lastname: '', profileImg: '' },
         ],
       };
-      const result = await addUserTeamMutation({
-        variables: { email },
-        optimisticResponse: provisional ? { addUserTeam: provisional } : undefined,
-        update: (cache, { data: added }) => file(added?.addUserTeam)(cache),
-      });
-      return result.data?.addUserTeam ?? null;
+      const result = await settleMutation(
+        addUserTeamMutation({
+          variables: { email },
+          optimisticResponse: provisional ? { addUserTeam: provisional } : undefined,
+          update: (cache, { data: added }) => file(added?.addUserTeam)(cache),
+        }),
+        'Adding the team member failed:',
+      );
+      return result?.addUserTeam ?? null;
     },
     [addUserTeamMutation, file, team],
   );
@@ -220,14 +241,17 @@ export function useTeam({ fetchPolicy = 'cache-first' }: { fetchPolicy?: WatchQu
   const removeUserTeam = useCallback(
     async (user: string) => {
       if (!team) return null;
-      const result = await removeUserTeamMutation({
-        variables: { team: team.id, user },
-        optimisticResponse: {
-          removeUserTeam: { ...withoutInvited(team), users: (team.users ?? []).filter((member) => member.id !== user) },
-        },
-        update: (cache, { data: removed }) => file(removed?.removeUserTeam)(cache),
-      });
-      return result.data?.removeUserTeam ?? null;
+      const result = await settleMutation(
+        removeUserTeamMutation({
+          variables: { team: team.id, user },
+          optimisticResponse: {
+            removeUserTeam: { ...withoutInvited(team), users: (team.users ?? []).filter((member) => member.id !== user) },
+          },
+          update: (cache, { data: removed }) => file(removed?.removeUserTeam)(cache),
+        }),
+        'Removing the team member failed:',
+      );
+      return result?.removeUserTeam ?? null;
     },
     [file, removeUserTeamMutation, team],
   );

@@ -166,3 +166,11 @@ export const REMOVE_ACCOUNT = gql`
     removeAccount
   }
 `;
+
+// The referral widget's token for the signed-in user, signed by the platform: its secret
+// never reaches the page.
+export const GET_REFERRAL_TOKEN = gql`
+  query GetReferralToken {
+    getReferralToken
+  }
+`;

@@ -26,6 +26,7 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
   SET_USER_BASIC: ['mutation', 'SetUserBasic', 'setUserBasic'],
   EDI_USER_BASIC: ['mutation', 'EdiUserBasic', 'ediUserBasic'],
   VERIFY_ACCOUNT: ['query', 'VerifyAccount', 'verifyAccount'],
+  GET_REFERRAL_TOKEN: ['query', 'GetReferralToken', 'getReferralToken'],
   RESEND_EMAIL: ['mutation', 'ResendEmail', 'resendEmail'],
   FORGOT_PASSWORD: ['mutation', 'ForgotPassword', 'forgotPassword'],
   UPDATE_PASSWORD: ['mutation', 'UpdatePassword', 'updatePassword'],

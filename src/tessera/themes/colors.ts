@@ -50,4 +50,4 @@ export function token(name: SemanticToken): string {
 }
 
 export const FONT_FAMILY =
-  '"Inter", system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif';
+  '"Inter Variable", "Inter", system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif';

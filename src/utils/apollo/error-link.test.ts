@@ -37,7 +37,7 @@ function setup(answers: Answer[], pathname = '/overview') {
     currentPathname: () => pathname,
   };
   const client = new ApolloClient({ link: ApolloLink.from([createErrorLink(deps), terminal]), cache: new InMemoryCache() });
-  const run = (query = GET_USER) => client.query({ query, fetchPolicy: 'network-only' });
+  const run = (query = GET_USER, context?: Record<string, unknown>) => client.query({ query, fetchPolicy: 'network-only', context });
   return { requests, deps, run };
 }
 
@@ -169,6 +169,17 @@ describe('other errors', () => {
     await expect(run()).rejects.toThrow();
     expect(deps.showErrorToast.mock.calls).toEqual([['Task is archived'], ['You are not a member']]);
     expect(requests).toHaveLength(1);
+  });
+
+  it('leaves the refusal to a caller that explains it itself, but still renews an expired session', async () => {
+    const own = { ownErrorMessages: true };
+    const refused = setup([{ data: null, errors: [{ message: 'Link used', path: ['verifyAccount'] }] }]);
+    await expect(refused.run(GET_USER, own)).rejects.toThrow('Link used');
+    expect(refused.deps.showErrorToast).not.toHaveBeenCalled();
+
+    const renewed = setup([expired(), { data: USER_DATA }]);
+    expect((await renewed.run(GET_USER, own)).data).toEqual(USER_DATA);
+    expect(renewed.deps.refreshToken).toHaveBeenCalledTimes(1);
   });
 
   it('leaves plain network failures to the caller', async () => {

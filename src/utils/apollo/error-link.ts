@@ -25,6 +25,11 @@ export interface ErrorPolicyDeps {
 export interface ErrorPolicyContext {
   didRefresh?: boolean;
   didRetryOnce?: boolean;
+  /**
+   * Set by the caller when its screen explains the service's refusals itself (a used
+   * verification link); a toast with the raw text would only repeat it less clearly.
+   */
+  ownErrorMessages?: boolean;
 }
 
 function messageOf(error: unknown): string {
@@ -90,6 +95,7 @@ function retryAfterDelay(
 export function createErrorLink(deps: ErrorPolicyDeps): ErrorLink {
   return new ErrorLink(({ error, operation, forward }) => {
     const inMeetingRoom = isMeetingRoom(deps.currentPathname());
+    const { ownErrorMessages } = operation.getContext() as ErrorPolicyContext;
 
     if (CombinedGraphQLErrors.is(error)) {
       for (const graphQLError of error.errors) {
@@ -102,7 +108,7 @@ export function createErrorLink(deps: ErrorPolicyDeps): ErrorLink {
         }
         if (expired) return refreshThenRetry(operation, forward, deps);
         if (isTransientError(graphQLError)) return retryAfterDelay(operation, forward);
-        deps.showErrorToast(message);
+        if (!ownErrorMessages) deps.showErrorToast(message);
       }
       return;
     }

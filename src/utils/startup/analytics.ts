@@ -19,11 +19,14 @@ function loadTagManager(containerId: string): void {
   document.head.appendChild(script);
 }
 
-/** The tag manager loads when the page is idle (at most 3 s later), never in development. */
-export function initializeAnalytics(): void {
-  if (isDevelopment()) return;
+/**
+ * The tag manager loads when the page is idle (at most 3 s later): only with a configured
+ * container, and never in development.
+ */
+export function initializeAnalytics(containerId: string = config.gtmId): void {
+  if (!containerId || isDevelopment()) return;
   if (Array.isArray(window.dataLayer)) return;
-  window.requestIdleCallback(() => loadTagManager(config.gtmId), { timeout: GTM_IDLE_TIMEOUT_MS });
+  window.requestIdleCallback(() => loadTagManager(containerId), { timeout: GTM_IDLE_TIMEOUT_MS });
 }
 
 /** A virtual page view for a single-page navigation. */

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { initializeAnalytics } from './analytics';
 import { getDisplayMode, isPWA } from './display-mode';
 import { polyfillRequestIdleCallback } from './idle-callback';
 import { initializeTheme, themeForPath } from './theme';
@@ -39,6 +40,29 @@ describe('polyfillRequestIdleCallback', () => {
     vi.advanceTimersByTime(100);
     expect(seen[0].remaining()).toBe(0);
     expect(cancelled).not.toHaveBeenCalled();
+  });
+});
+
+describe('initializeAnalytics', () => {
+  afterEach(() => {
+    delete window.dataLayer;
+    document.querySelectorAll('script[src*="gtm.js"]').forEach((script) => script.remove());
+  });
+
+  it('loads the tag manager only for a configured container, once the page is idle', () => {
+    const idle = vi.fn((run: () => void) => {
+      run();
+      return 1;
+    });
+    vi.stubGlobal('requestIdleCallback', idle);
+    initializeAnalytics('');
+    expect(idle).not.toHaveBeenCalled();
+    expect(window.dataLayer).toBeUndefined();
+
+    initializeAnalytics('GTM-OPERATOR');
+    const scripts = [...document.querySelectorAll<HTMLScriptElement>('script[src*="gtm.js"]')];
+    expect(scripts.map((script) => new URL(script.src).searchParams.get('id'))).toEqual(['GTM-OPERATOR']);
+    vi.unstubAllGlobals();
   });
 });
 

@@ -27,6 +27,9 @@ if (typeof window !== 'undefined' && !window.$crisp) {
   if (id) window.CRISP_WEBSITE_ID = id;
 }
 
+/** Whether the deployment gave a support-chat site; without one the widget never loads. */
+export const supportChatConfigured = (): boolean => Boolean(window.CRISP_WEBSITE_ID);
+
 export function showSupportChat(): void {
   window.$crisp?.push(['do', 'chat:show'], ['do', 'chat:open']);
 }

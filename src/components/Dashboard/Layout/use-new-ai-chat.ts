@@ -3,6 +3,7 @@ import { useNavigate } from 'react-router-dom';
 import { useMutation } from '@apollo/client/react';
 import { GET_AI_CONVERSATIONS, SET_AI_CONVERSATION } from '@/js/queries';
 import { generateCuid } from '@/hooks/spaces/generate-cuid';
+import { settleMutation } from '@/utils/apollo/settle-mutation';
 
 interface AiConversation {
   __typename?: 'ConversationAi';
@@ -18,7 +19,7 @@ export function useNewAiChat() {
   const navigate = useNavigate();
   const [mutate] = useMutation<{ setAiConversation: AiConversation | null }>(SET_AI_CONVERSATION);
   return useCallback(async () => {
-    const result = await mutate({
+    const pending = mutate({
       variables: { type: 'basic' },
       optimisticResponse: {
         setAiConversation: {
@@ -38,7 +39,8 @@ export function useNewAiChat() {
         );
       },
     });
-    const id = result.data?.setAiConversation?.id;
+    const data = await settleMutation(pending, 'Starting an AI conversation failed:');
+    const id = data?.setAiConversation?.id;
     if (id) navigate(`/chats/${id}`);
   }, [mutate, navigate]);
 }

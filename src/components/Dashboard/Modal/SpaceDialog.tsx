@@ -2,8 +2,8 @@ import { useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
 import { rcolor, type Project } from '@/js/types';
-import { Dialog, useDialog } from '@/tessera';
-import { useSpaceCreate, useSpaceDelete, useSpaceUpdate } from '@/hooks/spaces';
+import { BlImage, Dialog, useDialog } from '@/tessera';
+import { SPACE_NAME_MAX_LENGTH, useSpaceCreate, useSpaceDelete, useSpaceUpdate } from '@/hooks/spaces';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { Avatar } from '../Layout/Avatar';
 import { cropSquareLogo } from './crop-logo';
@@ -81,7 +81,7 @@ export function SpaceDialog({ space, onClose }: SpaceDialogProps) {
             {logo || name.trim() ? (
               <Avatar picture={logo} name={name} fallback="P" color={color} size={48} square />
             ) : (
-              <span aria-hidden="true">🖼</span>
+              <BlImage size={22} />
             )}
           </button>
           {logo && (
@@ -100,6 +100,7 @@ export function SpaceDialog({ space, onClose }: SpaceDialogProps) {
             className="bl-input"
             autoFocus
             name="space-name"
+            maxLength={SPACE_NAME_MAX_LENGTH}
             placeholder={t('placeholders.spacename', 'Type your space name here')}
             value={name}
             onChange={(event) => {

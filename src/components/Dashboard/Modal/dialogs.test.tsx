@@ -24,6 +24,10 @@ function Providers({ children }: { children: ReactNode }) {
           observer.next({ data: { checkEmail: 'No Registered' } });
           observer.complete();
         }
+        if (operation.operationName === 'SetProject') {
+          observer.next({ data: { setProject: null }, errors: [{ message: 'Space name is too long', path: ['setProject'] }] });
+          observer.complete();
+        }
       }),
   );
   const client = new ApolloClient({ cache: createCache(), link });
@@ -70,6 +74,19 @@ describe('space dialog', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Create space' })));
     expect(screen.getByRole('alert').textContent).toBe('Enter a space name');
     expect(sent).not.toContain('SetProject');
+  });
+
+  it('stays open with the typed name when the service refuses it, and nothing escapes unhandled', async () => {
+    let closed = false;
+    render(<SpaceDialog onClose={() => (closed = true)} />, { wrapper: Providers });
+    const field = await screen.findByPlaceholderText<HTMLInputElement>('Type your space name here');
+    expect(field.maxLength).toBe(100);
+    fireEvent.change(field, { target: { value: 'Roadmap' } });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Create space' })));
+    await waitFor(() => expect(sent).toContain('SetProject'));
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Create space' }).getAttribute('aria-busy')).toBe('false'));
+    expect(closed).toBe(false);
+    expect(field.value).toBe('Roadmap');
   });
 
   it('will not add a team user who has not registered', async () => {

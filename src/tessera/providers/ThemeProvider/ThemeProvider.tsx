@@ -1,5 +1,7 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+// Inter ships with the build: a self-hosted page asks no outside font service for it.
+import '@fontsource-variable/inter';
 import '../../themes/theme.css';
 import { ToastItem } from '../../components/Toast/Toast';
 import { SHOW_TOAST_EVENT } from '../../utils/dispatch-toast';

@@ -63,18 +63,18 @@ export interface AppConfig {
   mode: 'development' | 'production';
   firebaseConfig?: string;
   firebaseVapidKey?: string;
+  /** Tag-manager container; empty (no tag manager) unless the operator gives `GTM_ID`. */
   gtmId: string;
   sentryDsn?: string;
   statsigClientKey?: string;
+  /** The referral tracker's customer id; without it the tracker and the referral widget stay off. */
+  referralCustomerId?: string;
   publicSite: string;
   helpCentre: string;
   downloads: string;
   community: string;
   platformHost: string;
 }
-
-/** Google Tag Manager container used when `GTM_ID` is not given. */
-export const DEFAULT_GTM_ID = 'GTM-BRISKLN';
 
 export function resolveConfig(
   env: Env = viteEnv,
@@ -95,9 +95,11 @@ export function resolveConfig(
     mode,
     firebaseConfig: setting(env, 'FIREBASE_CONFIG'),
     firebaseVapidKey: setting(env, 'FIREBASE_VAPID_KEY'),
-    gtmId: setting(env, 'GTM_ID') ?? DEFAULT_GTM_ID,
+    // Outside services stay off until configured: a self-hosted page sends nothing away.
+    gtmId: setting(env, 'GTM_ID') ?? '',
     sentryDsn: setting(env, 'APP_SENTRY_DSN'),
     statsigClientKey: setting(env, 'APP_STATSIG_CLIENT_KEY'),
+    referralCustomerId: setting(env, 'APP_REDITUS_CUSTOMER_ID'),
     publicSite: withTrailingSlash(setting(env, 'APP_PUBLIC_SITE') ?? 'https://brisklane.com/'),
     helpCentre: withTrailingSlash(setting(env, 'APP_HELP_CENTRE') ?? 'https://help.brisklane.com/'),
     downloads: withTrailingSlash(setting(env, 'APP_DOWNLOADS') ?? 'https://brisklane.com/download/'),

@@ -50,7 +50,7 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
   if (spaces.length === 0) {
     return (
       <div className="bl-tree-empty" data-testid="spaces-empty">
-        <img src="/images/basiced/Noprojects.png" alt="" width={96} />
+        <img src="/images/basiced/Noprojects.svg" alt="" width={96} />
         <p>{t('messages.empty-state-v1', 'Looks like no {{name}} were uploaded', { name: t('general.space_plural', 'Spaces') })}</p>
         <button type="button" className="bl-button" onClick={() => setModal('project')}>
           {t('general.createspace', 'New Space')}

@@ -3,6 +3,7 @@ import { useState } from 'react';
 import type { SidebarThemeColors } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
 import { useSpaceData } from '@/hooks/spaces';
+import { BlUserPlus } from '@/tessera';
 import { loadDocsScreen } from '../../Mainscreen/loaders';
 import { useParams } from '@/hooks/use-params-wrapper';
 import {
@@ -111,7 +112,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
               style={{ color: themeColors.icon }}
               onClick={() => setModal('inviteUser', project)}
             >
-              ＋👤
+              <BlUserPlus size={18} />
             </button>
           )}
           <button

@@ -1,6 +1,7 @@
 import { memo } from 'react';
 import type { Project, Task } from '@/js/types';
-import { useDashboardStore, useTaskBoardStore } from '@/components/stores';
+import { useTaskBoardStore } from '@/components/stores';
+import { BlChat, BlPaperclip } from '@/tessera';
 import { StateIcon } from './StateIcon';
 import { priorityColor, shortDate, taskKey, visibleAssignees } from './task-parts';
 
@@ -23,14 +24,15 @@ function Assignees({ task }: { task: Task }) {
   );
 }
 
-/** A task as a board card or a list row. */
+/**
+ * A task as a board card or a list row. Neither opens anything yet, so neither offers a
+ * click: no pointer, no hover, no button role until the task detail exists.
+ */
 export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskItemProps) {
-  const setModal = useDashboardStore((state) => state.setModal);
   const subtasks = useTaskBoardStore((state) => state.subtaskCounts[task.id] ?? 0);
   const space = task.project as Project | null | undefined;
   const key = taskKey(task, space);
   const due = shortDate(task.deadline);
-  const open = () => setModal('task', task);
   const flag = (
     <span className="bl-task__priority" style={{ color: priorityColor(task.priority) }} title="Priority">
       ⚑
@@ -39,7 +41,7 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
 
   if (view === 'row') {
     return (
-      <div className="bl-task-row" data-testid="task-row" data-task-id={task.id} onClick={open} role="button" tabIndex={0}>
+      <div className="bl-task-row" data-testid="task-row" data-task-id={task.id}>
         <StateIcon icon={task.stateProject?.icon} />
         {key && <span className="bl-task__key">{key}</span>}
         <span className="bl-task__name">{task.name}</span>
@@ -59,7 +61,7 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
   const tags = task.tags ?? [];
   const messages = task.messages?.length ?? 0;
   return (
-    <div className="bl-task-card" data-testid="task-card" data-task-id={task.id} onClick={open} role="button" tabIndex={0}>
+    <div className="bl-task-card" data-testid="task-card" data-task-id={task.id}>
       {task.parentTask?.name && <div className="bl-task__parent">{task.parentTask.name}</div>}
       <div className="bl-task-card__title">
         {key && <span className="bl-task__key">{key} </span>}
@@ -67,8 +69,16 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
       </div>
       {task.logo && <img className="bl-task-card__cover" src={task.logo} alt="" />}
       <div className="bl-task-card__meta">
-        {(task.files?.length ?? 0) > 0 && <span>📎 {task.files?.length}</span>}
-        {messages > 0 && <span>💬 {messages > 9 ? '+9' : messages}</span>}
+        {(task.files?.length ?? 0) > 0 && (
+          <span className="bl-task__count">
+            <BlPaperclip size={12} /> {task.files?.length}
+          </span>
+        )}
+        {messages > 0 && (
+          <span className="bl-task__count">
+            <BlChat size={12} /> {messages > 9 ? '+9' : messages}
+          </span>
+        )}
         {subtasks > 0 && <span className="bl-task__subtasks">{subtasks}</span>}
         <span className="bl-task-row__fill" />
         {showSpace && <span className="bl-task__space">{space?.name}</span>}
