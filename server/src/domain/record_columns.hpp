@@ -8,7 +8,8 @@
 
 namespace brisklane::domain {
 
-// Column readers for the records resolvers return: SQL NULL becomes JSON null.
+// Column readers for the records resolvers return: SQL NULL becomes JSON null. Whole records are
+// described as tables (domain/record_table.hpp); these serve members a table does not express.
 nlohmann::ordered_json text_or_null(const store::Row& row, std::string_view column);
 nlohmann::ordered_json integer_or_null(const store::Row& row, std::string_view column);
 nlohmann::ordered_json real_or_null(const store::Row& row, std::string_view column);

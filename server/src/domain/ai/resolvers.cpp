@@ -2,6 +2,7 @@
 
 #include "domain/membership.hpp"
 #include "domain/reads/arguments.hpp"
+#include "domain/record_table.hpp"
 
 namespace brisklane::domain::ai {
 
@@ -10,24 +11,36 @@ using reads::json;
 
 namespace {
 
+constexpr RecordField kConversationFields[] = {
+    {"__typename", "ConversationAi", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"lastMessage", "last_message", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+};
+static_assert(has_unique_names(kConversationFields));
+
+constexpr RecordField kMessageFields[] = {
+    {"__typename", "MessageAi", field::Constant},
+    {"id", "id", field::Text},
+    {"body", "body", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+};
+static_assert(has_unique_names(kMessageFields));
+
 // Conversations are private to the user who started them, in the team they were started in.
 json get_ai_conversations(const ResolveInfo& info) {
   auto caller = reads::caller_of(info);
   auto team = current_team_of(caller.db, caller.id);
   if (!team) return json::array();
-  json list = json::array();
-  for (const auto& row : caller.db.query(
-           "SELECT id, name, type, last_message, created_at FROM conversations_ai WHERE user_id "
-           "= ? AND team_id = ? ORDER BY COALESCE(last_message, created_at) DESC, rowid DESC",
-           {caller.id, *team})) {
-    list.push_back({{"__typename", "ConversationAi"},
-                    {"id", store::text(row, "id")},
-                    {"name", text_or_null(row, "name")},
-                    {"type", text_or_null(row, "type")},
-                    {"lastMessage", text_or_null(row, "last_message")},
-                    {"createdAt", text_or_null(row, "created_at")}});
-  }
-  return list;
+  return records_from_rows(
+      kConversationFields,
+      caller.db.query(
+          "SELECT id, name, type, last_message, created_at FROM conversations_ai WHERE user_id "
+          "= ? AND team_id = ? ORDER BY COALESCE(last_message, created_at) DESC, rowid DESC",
+          {caller.id, *team}));
 }
 
 json get_ai_messages(const ResolveInfo& info) {
@@ -36,18 +49,12 @@ json get_ai_messages(const ResolveInfo& info) {
   if (!caller.db.query_one("SELECT 1 FROM conversations_ai WHERE id = ? AND user_id = ?",
                            {conversation, caller.id}))
     throw reads::not_found("No such conversation");
-  json list = json::array();
-  for (const auto& row : caller.db.query(
-           "SELECT id, body, type, created_at FROM messages_ai WHERE conversation_id = ? ORDER "
-           "BY created_at DESC, rowid DESC",
-           {conversation})) {
-    list.push_back({{"__typename", "MessageAi"},
-                    {"id", store::text(row, "id")},
-                    {"body", text_or_null(row, "body")},
-                    {"type", text_or_null(row, "type")},
-                    {"createdAt", text_or_null(row, "created_at")}});
-  }
-  return list;
+  return records_from_rows(
+      kMessageFields,
+      caller.db.query(
+          "SELECT id, body, type, created_at FROM messages_ai WHERE conversation_id = ? ORDER "
+          "BY created_at DESC, rowid DESC",
+          {conversation}));
 }
 
 }  // namespace

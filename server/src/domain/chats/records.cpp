@@ -1,5 +1,7 @@
 #include "domain/chats/records.hpp"
 
+#include "domain/record_table.hpp"
+
 namespace brisklane::domain::chats {
 
 namespace {
@@ -14,35 +16,48 @@ const char* const kMessageColumns =
     "SELECT id, author_id, project_id, task_id, privat_id, meetingroom_id, file_id, parent_id, "
     "body, type, created_at FROM messages ";
 
-json privat_from_row(const store::Row& row) {
-  json p = json::object();
-  p["__typename"] = "Privat";
-  p["id"] = store::text(row, "id");
-  p["name"] = text_or_null(row, "name");
-  p["logo"] = text_or_null(row, "logo");
-  p["unread"] = store::integer(row, "unread");
-  p["lastMessage"] = text_or_null(row, "last_message");
-  p["updated"] = text_or_null(row, "updated");
-  return p;
-}
+constexpr RecordField kPrivatFields[] = {
+    {"__typename", "Privat", field::Constant}, {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},       {"logo", "logo", field::TextOrNull},
+    {"unread", "unread", field::Integer},      {"lastMessage", "last_message", field::TextOrNull},
+    {"updated", "updated", field::TextOrNull},
+};
+static_assert(has_unique_names(kPrivatFields));
 
-json message_from_row(const store::Row& row) {
-  json m = json::object();
-  m["__typename"] = "Message";
-  m["id"] = store::text(row, "id");
-  m["body"] = text_or_null(row, "body");
-  m["type"] = text_or_null(row, "type");
-  m["createdAt"] = text_or_null(row, "created_at");
-  m["parentId"] = text_or_null(row, "parent_id");
-  m["_author"] = text_or_null(row, "author_id");
-  m["_project"] = text_or_null(row, "project_id");
-  m["_task"] = text_or_null(row, "task_id");
-  m["_privat"] = text_or_null(row, "privat_id");
-  m["_meetingroom"] = text_or_null(row, "meetingroom_id");
-  m["_file"] = text_or_null(row, "file_id");
-  m["_parent"] = text_or_null(row, "parent_id");
-  return m;
-}
+constexpr RecordField kMessageFields[] = {
+    {"__typename", "Message", field::Constant},
+    {"id", "id", field::Text},
+    {"body", "body", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"parentId", "parent_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_privat", "privat_id", field::TextOrNull},
+    {"_meetingroom", "meetingroom_id", field::TextOrNull},
+    {"_file", "file_id", field::TextOrNull},
+    {"_parent", "parent_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kMessageFields));
+
+constexpr RecordField kEntityFields[] = {
+    {"__typename", "Entity", field::Constant},
+    {"id", "id", field::Text},
+    {"type", "type", field::TextOrNull},
+    {"idMention", "id_mention", field::TextOrNull},
+    {"label", "label", field::TextOrNull},
+    {"start", "start", field::Integer},
+    {"end", "end", field::Integer},
+};
+static_assert(has_unique_names(kEntityFields));
+
+constexpr RecordField kReactionFields[] = {
+    {"__typename", "Reaction", field::Constant}, {"id", "id", field::Text},
+    {"emoji", "emoji", field::TextOrNull},       {"createdAt", "created_at", field::TextOrNull},
+    {"_user", "user_id", field::Text},           {"_message", "message_id", field::Text},
+};
+static_assert(has_unique_names(kReactionFields));
 
 }  // namespace
 
@@ -55,20 +70,18 @@ bool is_privat_member(store::Database& db, const std::string& user_id,
 }
 
 json privats_of(store::Database& db, const std::string& user_id, const std::string& team_id) {
-  json list = json::array();
-  for (const auto& row :
-       db.query(kPrivatSelect + "WHERE p.team_id = ? AND pm.user_id IS NOT NULL ORDER BY "
-                                "COALESCE(p.last_message, p.updated, p.created_at) DESC, p.id",
-                {user_id, user_id, team_id}))
-    list.push_back(privat_from_row(row));
-  return list;
+  return records_from_rows(
+      kPrivatFields,
+      db.query(kPrivatSelect + "WHERE p.team_id = ? AND pm.user_id IS NOT NULL ORDER BY "
+                               "COALESCE(p.last_message, p.updated, p.created_at) DESC, p.id",
+               {user_id, user_id, team_id}));
 }
 
 std::optional<json> load_privat(store::Database& db, const std::string& id,
                                 const std::string& viewer) {
   auto row = db.query_one(kPrivatSelect + "WHERE p.id = ?", {viewer, viewer, id});
   if (!row) return std::nullopt;
-  return privat_from_row(*row);
+  return record_from_row(kPrivatFields, *row);
 }
 
 json messages_of(store::Database& db, const ChatRef& chat, std::int64_t skip, std::int64_t limit) {
@@ -88,60 +101,41 @@ json messages_of(store::Database& db, const ChatRef& chat, std::int64_t skip, st
       where = "WHERE meetingroom_id = ? ";
       break;
   }
-  json list = json::array();
-  for (const auto& row : db.query(std::string(kMessageColumns) + where +
-                                      "ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
-                                  {chat.id, limit, skip}))
-    list.push_back(message_from_row(row));
-  return list;
+  return records_from_rows(kMessageFields,
+                           db.query(std::string(kMessageColumns) + where +
+                                        "ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
+                                    {chat.id, limit, skip}));
 }
 
 std::optional<json> load_message(store::Database& db, const std::string& id, const std::string&) {
   auto row = db.query_one(std::string(kMessageColumns) + "WHERE id = ?", {id});
   if (!row) return std::nullopt;
-  return message_from_row(*row);
+  return record_from_row(kMessageFields, *row);
 }
 
 json replies_of(store::Database& db, const std::string& message_id) {
-  json list = json::array();
-  for (const auto& row :
-       db.query(std::string(kMessageColumns) + "WHERE parent_id = ? ORDER BY created_at, rowid",
-                {message_id}))
-    list.push_back(message_from_row(row));
-  return list;
+  return records_from_rows(
+      kMessageFields,
+      db.query(std::string(kMessageColumns) + "WHERE parent_id = ? ORDER BY created_at, rowid",
+               {message_id}));
 }
 
 json entities_of(store::Database& db, const std::string& message_id) {
-  json list = json::array();
-  for (const auto& row : db.query(
-           "SELECT id, type, id_mention, label, start, \"end\" FROM entities WHERE message_id = "
-           "? ORDER BY start, rowid",
-           {message_id})) {
-    list.push_back({{"__typename", "Entity"},
-                    {"id", store::text(row, "id")},
-                    {"type", text_or_null(row, "type")},
-                    {"idMention", text_or_null(row, "id_mention")},
-                    {"label", text_or_null(row, "label")},
-                    {"start", store::integer(row, "start")},
-                    {"end", store::integer(row, "end")}});
-  }
-  return list;
+  return records_from_rows(
+      kEntityFields,
+      db.query(
+          "SELECT id, type, id_mention, label, start, \"end\" FROM entities WHERE message_id = "
+          "? ORDER BY start, rowid",
+          {message_id}));
 }
 
 json reactions_of(store::Database& db, const std::string& message_id) {
-  json list = json::array();
-  for (const auto& row : db.query(
-           "SELECT id, user_id, emoji, created_at FROM reactions WHERE message_id = ? ORDER BY "
-           "created_at, rowid",
-           {message_id})) {
-    list.push_back({{"__typename", "Reaction"},
-                    {"id", store::text(row, "id")},
-                    {"emoji", text_or_null(row, "emoji")},
-                    {"createdAt", text_or_null(row, "created_at")},
-                    {"_user", store::text(row, "user_id")},
-                    {"_message", message_id}});
-  }
-  return list;
+  return records_from_rows(
+      kReactionFields,
+      db.query(
+          "SELECT id, user_id, message_id, emoji, created_at FROM reactions WHERE message_id = ? "
+          "ORDER BY created_at, rowid",
+          {message_id}));
 }
 
 }  // namespace brisklane::domain::chats

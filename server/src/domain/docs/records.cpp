@@ -1,23 +1,28 @@
 #include "domain/docs/records.hpp"
 
+#include "domain/record_table.hpp"
+
 namespace brisklane::domain::docs {
 
+constexpr RecordField kWallFields[] = {
+    {"__typename", "Wall", field::Constant},
+    {"id", "id", field::Text},
+    {"title", "title", field::TextOrNull},
+    {"description", "description", field::TextOrNull},
+    {"emoji", "emoji", field::TextOrNull},
+    {"cover", "cover", field::TextOrNull},
+    {"shared", "shared", field::Flag},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_folder", "folder_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kWallFields));
+
 json wall_from_row(const store::Row& row) {
-  json w = json::object();
-  w["__typename"] = "Wall";
-  w["id"] = store::text(row, "id");
-  w["title"] = text_or_null(row, "title");
-  w["description"] = text_or_null(row, "description");
-  w["emoji"] = text_or_null(row, "emoji");
-  w["cover"] = text_or_null(row, "cover");
-  w["shared"] = flag(row, "shared");
-  w["createdAt"] = text_or_null(row, "created_at");
-  w["updatedAt"] = text_or_null(row, "updated_at");
-  w["_project"] = text_or_null(row, "project_id");
-  w["_folder"] = text_or_null(row, "folder_id");
-  w["_task"] = text_or_null(row, "task_id");
-  w["_author"] = text_or_null(row, "author_id");
-  return w;
+  return record_from_row(kWallFields, row);
 }
 
 std::optional<json> load_wall(store::Database& db, const std::string& id, const std::string&) {

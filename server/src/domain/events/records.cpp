@@ -1,26 +1,31 @@
 #include "domain/events/records.hpp"
 
+#include "domain/record_table.hpp"
+
 namespace brisklane::domain::events {
 
+constexpr RecordField kEventFields[] = {
+    {"__typename", "Event", field::Constant},
+    {"id", "id", field::Text},
+    {"title", "title", field::TextOrNull},
+    {"description", "description", field::TextOrNull},
+    {"startDate", "start_date", field::TextOrNull},
+    {"endDate", "end_date", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"recurring", "recurring", field::TextOrNull},
+    {"location", "location", field::TextOrNull},
+    {"calendar", "calendar", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"_meet", "meet_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_team", "team_id", field::Text},
+};
+static_assert(has_unique_names(kEventFields));
+
 json event_from_row(const store::Row& row) {
-  json e = json::object();
-  e["__typename"] = "Event";
-  e["id"] = store::text(row, "id");
-  e["title"] = text_or_null(row, "title");
-  e["description"] = text_or_null(row, "description");
-  e["startDate"] = text_or_null(row, "start_date");
-  e["endDate"] = text_or_null(row, "end_date");
-  e["type"] = text_or_null(row, "type");
-  e["recurring"] = text_or_null(row, "recurring");
-  e["location"] = text_or_null(row, "location");
-  e["calendar"] = text_or_null(row, "calendar");
-  e["createdAt"] = text_or_null(row, "created_at");
-  e["updatedAt"] = text_or_null(row, "updated_at");
-  e["_meet"] = text_or_null(row, "meet_id");
-  e["_author"] = text_or_null(row, "author_id");
-  e["_project"] = text_or_null(row, "project_id");
-  e["_team"] = store::text(row, "team_id");
-  return e;
+  return record_from_row(kEventFields, row);
 }
 
 std::optional<json> load_event(store::Database& db, const std::string& id, const std::string&) {

@@ -1,5 +1,7 @@
 #include "domain/files/records.hpp"
 
+#include "domain/record_table.hpp"
+
 namespace brisklane::domain::files {
 
 const char* const kVisibleFile =
@@ -21,45 +23,51 @@ bool may_see_folder(store::Database& db, const std::string& user_id, const std::
       .has_value();
 }
 
+constexpr RecordField kFileFields[] = {
+    {"__typename", "File", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"size", "size", field::RealOrNull},
+    {"url", "url", field::TextOrNull},
+    {"location", "location", field::TextOrNull},
+    {"code", "code", field::TextOrNull},
+    {"base64", "base64", field::TextOrNull},
+    {"duration", "duration", field::IntegerOrNull},
+    {"category", "category", field::TextOrNull},
+    {"shared", "shared", field::Flag},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"_folder", "folder_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_privat", "privat_id", field::TextOrNull},
+    {"_meetingroom", "meetingroom_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kFileFields));
+
+constexpr RecordField kFolderFields[] = {
+    {"__typename", "Folder", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    {"type", "type", field::TextOrNull},
+    {"category", "category", field::TextOrNull},
+    {"level", "level", field::Integer},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"_upfolder", "upfolder_id", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kFolderFields));
+
 json file_from_row(const store::Row& row) {
-  json f = json::object();
-  f["__typename"] = "File";
-  f["id"] = store::text(row, "id");
-  f["name"] = text_or_null(row, "name");
-  f["type"] = text_or_null(row, "type");
-  f["size"] = real_or_null(row, "size");
-  f["url"] = text_or_null(row, "url");
-  f["location"] = text_or_null(row, "location");
-  f["code"] = text_or_null(row, "code");
-  f["base64"] = text_or_null(row, "base64");
-  f["duration"] = integer_or_null(row, "duration");
-  f["category"] = text_or_null(row, "category");
-  f["shared"] = flag(row, "shared");
-  f["createdAt"] = text_or_null(row, "created_at");
-  f["_folder"] = text_or_null(row, "folder_id");
-  f["_author"] = text_or_null(row, "author_id");
-  f["_project"] = text_or_null(row, "project_id");
-  f["_task"] = text_or_null(row, "task_id");
-  f["_privat"] = text_or_null(row, "privat_id");
-  f["_meetingroom"] = text_or_null(row, "meetingroom_id");
-  return f;
+  return record_from_row(kFileFields, row);
 }
 
 json folder_from_row(const store::Row& row) {
-  json f = json::object();
-  f["__typename"] = "Folder";
-  f["id"] = store::text(row, "id");
-  f["name"] = text_or_null(row, "name");
-  f["type"] = text_or_null(row, "type");
-  f["category"] = text_or_null(row, "category");
-  f["level"] = store::integer(row, "level");
-  f["createdAt"] = text_or_null(row, "created_at");
-  f["updatedAt"] = text_or_null(row, "updated_at");
-  f["_upfolder"] = text_or_null(row, "upfolder_id");
-  f["_project"] = text_or_null(row, "project_id");
-  f["_task"] = text_or_null(row, "task_id");
-  f["_author"] = text_or_null(row, "author_id");
-  return f;
+  return record_from_row(kFolderFields, row);
 }
 
 std::optional<json> load_file(store::Database& db, const std::string& id, const std::string&) {

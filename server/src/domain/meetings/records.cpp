@@ -1,6 +1,7 @@
 #include "domain/meetings/records.hpp"
 
 #include "domain/membership.hpp"
+#include "domain/record_table.hpp"
 
 namespace brisklane::domain::meetings {
 
@@ -18,40 +19,37 @@ const char* const kVisibleRoom =
     "(u.user_id IS NOT NULL OR r.project_id IN (SELECT project_id FROM project_members WHERE "
     "user_id = ?))";
 
-json room_from_row(const store::Row& row) {
-  json r = json::object();
-  r["__typename"] = "Meetingroom";
-  r["id"] = store::text(row, "id");
-  r["name"] = text_or_null(row, "name");
-  r["unread"] = store::integer(row, "unread");
-  r["lastMessage"] = text_or_null(row, "last_message");
-  r["updated"] = text_or_null(row, "updated");
-  r["lastviewed"] = text_or_null(row, "last_viewed");
-  r["createdAt"] = text_or_null(row, "created_at");
-  r["updatedAt"] = text_or_null(row, "updated_at");
-  r["_team"] = store::text(row, "team_id");
-  r["_project"] = text_or_null(row, "project_id");
-  r["_author"] = text_or_null(row, "author_id");
-  return r;
-}
+constexpr RecordField kMeetingroomFields[] = {
+    {"__typename", "Meetingroom", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    {"unread", "unread", field::Integer},
+    {"lastMessage", "last_message", field::TextOrNull},
+    {"updated", "updated", field::TextOrNull},
+    {"lastviewed", "last_viewed", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"_team", "team_id", field::Text},
+    {"_project", "project_id", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kMeetingroomFields));
 
-json videocall_from_row(const store::Row& row) {
-  json v = json::object();
-  v["__typename"] = "Videocall";
-  v["id"] = store::text(row, "id");
-  v["name"] = text_or_null(row, "name");
-  // The meeting's media details are stored as the JSON the call provider returned.
-  json meeting = stored_json_or(row, "meeting", nullptr);
-  v["meeting"] = meeting.is_object() ? meeting : json(nullptr);
-  v["createdAt"] = text_or_null(row, "created_at");
-  v["updatedAt"] = text_or_null(row, "updated_at");
-  v["finishedAt"] = text_or_null(row, "finished_at");
-  v["_project"] = text_or_null(row, "project_id");
-  v["_task"] = text_or_null(row, "task_id");
-  v["_privat"] = text_or_null(row, "privat_id");
-  v["_meetingroom"] = text_or_null(row, "meetingroom_id");
-  return v;
-}
+constexpr RecordField kVideocallFields[] = {
+    {"__typename", "Videocall", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    // The meeting's media details, kept as the JSON the call provider returned.
+    {"meeting", "meeting", field::StoredObject},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"finishedAt", "finished_at", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_privat", "privat_id", field::TextOrNull},
+    {"_meetingroom", "meetingroom_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kVideocallFields));
 
 }  // namespace
 
@@ -69,36 +67,32 @@ bool may_see_meetingroom(store::Database& db, const std::string& user_id,
 
 json visible_meetingrooms(store::Database& db, const std::string& user_id,
                           const std::string& team_id) {
-  json rooms = json::array();
-  for (const auto& row :
-       db.query(kRoomSelect + "WHERE r.team_id = ? AND " + kVisibleRoom +
-                    " ORDER BY COALESCE(r.last_message, r.updated, r.created_at) DESC, r.id",
-                {user_id, user_id, team_id, user_id}))
-    rooms.push_back(room_from_row(row));
-  return rooms;
+  return records_from_rows(
+      kMeetingroomFields,
+      db.query(kRoomSelect + "WHERE r.team_id = ? AND " + kVisibleRoom +
+                   " ORDER BY COALESCE(r.last_message, r.updated, r.created_at) DESC, r.id",
+               {user_id, user_id, team_id, user_id}));
 }
 
 std::optional<json> load_meetingroom(store::Database& db, const std::string& id,
                                      const std::string& viewer) {
   auto row = db.query_one(kRoomSelect + "WHERE r.id = ?", {viewer, viewer, id});
   if (!row) return std::nullopt;
-  return room_from_row(*row);
+  return record_from_row(kMeetingroomFields, *row);
 }
 
 json live_videocalls(store::Database& db, const std::string& user_id, const std::string& team_id) {
-  json calls = json::array();
-  for (const auto& row :
-       db.query("SELECT v.* FROM videocalls v WHERE v.team_id = ? AND v.finished_at IS NULL AND ("
-                "v.project_id IN (SELECT project_id FROM project_members WHERE user_id = ?) OR "
-                "v.task_id IN (SELECT t.id FROM tasks t JOIN project_members m ON m.project_id = "
-                "t.project_id AND m.user_id = ?) OR v.privat_id IN (SELECT privat_id FROM "
-                "privat_members WHERE user_id = ?) OR v.meetingroom_id IN (SELECT r.id FROM "
-                "meetingrooms r WHERE EXISTS (SELECT 1 FROM meetingroom_users u WHERE "
-                "u.meetingroom_id = r.id AND u.user_id = ?) OR r.project_id IN (SELECT project_id "
-                "FROM project_members WHERE user_id = ?))) ORDER BY v.created_at DESC, v.id",
-                {team_id, user_id, user_id, user_id, user_id, user_id}))
-    calls.push_back(videocall_from_row(row));
-  return calls;
+  return records_from_rows(
+      kVideocallFields,
+      db.query("SELECT v.* FROM videocalls v WHERE v.team_id = ? AND v.finished_at IS NULL AND ("
+               "v.project_id IN (SELECT project_id FROM project_members WHERE user_id = ?) OR "
+               "v.task_id IN (SELECT t.id FROM tasks t JOIN project_members m ON m.project_id = "
+               "t.project_id AND m.user_id = ?) OR v.privat_id IN (SELECT privat_id FROM "
+               "privat_members WHERE user_id = ?) OR v.meetingroom_id IN (SELECT r.id FROM "
+               "meetingrooms r WHERE EXISTS (SELECT 1 FROM meetingroom_users u WHERE "
+               "u.meetingroom_id = r.id AND u.user_id = ?) OR r.project_id IN (SELECT project_id "
+               "FROM project_members WHERE user_id = ?))) ORDER BY v.created_at DESC, v.id",
+               {team_id, user_id, user_id, user_id, user_id, user_id}));
 }
 
 }  // namespace brisklane::domain::meetings

@@ -7,6 +7,7 @@
 #include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
 #include "domain/reads/references.hpp"
+#include "domain/record_table.hpp"
 
 namespace brisklane::domain::notifications {
 
@@ -18,25 +19,24 @@ namespace {
 constexpr std::int64_t kDefaultPage = 20;
 constexpr std::int64_t kMaxPage = 200;
 
-json notification_from_row(const store::Row& row) {
-  json n = json::object();
-  n["__typename"] = "Notification";
-  n["id"] = store::text(row, "id");
-  n["type"] = text_or_null(row, "type");
-  n["description"] = text_or_null(row, "description");
-  n["read"] = flag(row, "read");
-  n["marked"] = flag(row, "marked");
-  n["createdAt"] = text_or_null(row, "created_at");
-  n["_author"] = text_or_null(row, "author_id");
-  n["_project"] = text_or_null(row, "project_id");
-  n["_privat"] = text_or_null(row, "privat_id");
-  n["_meetingroom"] = text_or_null(row, "meetingroom_id");
-  n["_task"] = text_or_null(row, "task_id");
-  n["_file"] = text_or_null(row, "file_id");
-  n["_doc"] = text_or_null(row, "wall_id");
-  n["_event"] = text_or_null(row, "event_id");
-  return n;
-}
+constexpr RecordField kNotificationFields[] = {
+    {"__typename", "Notification", field::Constant},
+    {"id", "id", field::Text},
+    {"type", "type", field::TextOrNull},
+    {"description", "description", field::TextOrNull},
+    {"read", "read", field::Flag},
+    {"marked", "marked", field::Flag},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"_author", "author_id", field::TextOrNull},
+    {"_project", "project_id", field::TextOrNull},
+    {"_privat", "privat_id", field::TextOrNull},
+    {"_meetingroom", "meetingroom_id", field::TextOrNull},
+    {"_task", "task_id", field::TextOrNull},
+    {"_file", "file_id", field::TextOrNull},
+    {"_doc", "wall_id", field::TextOrNull},
+    {"_event", "event_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kNotificationFields));
 
 // The caller's own notifications in their current team, newest first; `first` is the page
 // size and `after` the number already held.
@@ -46,13 +46,12 @@ json get_notifications(const ResolveInfo& info) {
   store::Value project = store::nullable(reads::id_arg(info, "project"));
   auto team = current_team_of(caller.db, caller.id);
   if (!team) return json::array();
-  json list = json::array();
-  for (const auto& row : caller.db.query(
-           "SELECT * FROM notifications WHERE user_id = ? AND team_id = ? AND (? IS NULL OR "
-           "project_id = ?) ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
-           {caller.id, *team, project, project, page.limit, page.offset}))
-    list.push_back(notification_from_row(row));
-  return list;
+  return records_from_rows(
+      kNotificationFields,
+      caller.db.query(
+          "SELECT * FROM notifications WHERE user_id = ? AND team_id = ? AND (? IS NULL OR "
+          "project_id = ?) ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
+          {caller.id, *team, project, project, page.limit, page.offset}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "domain/states/records.hpp"
 
-#include "domain/record_columns.hpp"
+#include "domain/record_table.hpp"
 
 namespace brisklane::domain::states {
 
@@ -8,37 +8,36 @@ namespace {
 
 constexpr const char* kStateColumns = "id, project_id, value, position, icon, color, date";
 
+constexpr RecordField kStateFields[] = {
+    {"__typename", "StateType", field::Constant},
+    {"id", "id", field::Text},
+    {"value", "value", field::TextOrNull},
+    {"position", "position", field::Integer},
+    {"icon", "icon", field::Integer},
+    {"color", "color", field::TextOrNull},
+    {"date", "date", field::TextOrNull},
+    {"_projectId", "project_id", field::Text},
+};
+static_assert(has_unique_names(kStateFields));
+
 json state_from_row(const store::Row& row) {
-  json s = json::object();
-  s["__typename"] = "StateType";
-  s["id"] = store::text(row, "id");
-  s["value"] = text_or_null(row, "value");
-  s["position"] = store::integer(row, "position");
-  s["icon"] = store::integer(row, "icon");
-  s["color"] = text_or_null(row, "color");
-  s["date"] = text_or_null(row, "date");
-  s["_projectId"] = store::text(row, "project_id");
-  return s;
+  return record_from_row(kStateFields, row);
 }
 
 }  // namespace
 
 std::optional<json> load_state(store::Database& db, const std::string& state_id) {
-  auto row =
-      db.query_one(std::string("SELECT ") + kStateColumns + " FROM state_types WHERE id = ?",
-                   {state_id});
+  auto row = db.query_one(std::string("SELECT ") + kStateColumns + " FROM state_types WHERE id = ?",
+                          {state_id});
   if (!row) return std::nullopt;
   return state_from_row(*row);
 }
 
 json states_of_project(store::Database& db, const std::string& project_id) {
-  json out = json::array();
-  for (const auto& row :
-       db.query(std::string("SELECT ") + kStateColumns +
-                    " FROM state_types WHERE project_id = ? ORDER BY position, rowid",
-                {project_id}))
-    out.push_back(state_from_row(row));
-  return out;
+  return records_from_rows(
+      kStateFields, db.query(std::string("SELECT ") + kStateColumns +
+                                 " FROM state_types WHERE project_id = ? ORDER BY position, rowid",
+                             {project_id}));
 }
 
 std::optional<std::string> project_of_state(store::Database& db, const std::string& state_id) {

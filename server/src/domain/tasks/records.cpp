@@ -1,6 +1,6 @@
 #include "domain/tasks/records.hpp"
 
-#include "domain/record_columns.hpp"
+#include "domain/record_table.hpp"
 
 namespace brisklane::domain::tasks {
 
@@ -11,45 +11,63 @@ const char* const kTaskColumns =
     "t.recurrent_frequency, t.recurrent_amount, t.last_message, t.updated, t.created_at, "
     "t.updated_at";
 
+namespace {
+
+constexpr RecordField kTaskFields[] = {
+    {"__typename", "Task", field::Constant},
+    {"id", "id", field::Text},
+    {"idCode", "id_code", field::TextOrNull},
+    {"name", "name", field::TextOrNull},
+    {"description", "description", field::TextOrNull},
+    {"color", "color", field::TextOrNull},
+    {"logo", "logo", field::TextOrNull},
+    {"letter", "letter", field::TextOrNull},
+    {"cover", "cover", field::TextOrNull},
+    {"priority", "priority", field::IntegerOrNull},
+    {"deadline", "deadline", field::TextOrNull},
+    {"completedAt", "completed_at", field::TextOrNull},
+    {"positionSection", "position_section", field::Real},
+    {"positionAsignee", "position_asignee", field::Real},
+    {"positionDuedate", "position_duedate", field::Real},
+    {"userPosition", "user_position", field::Real},
+    {"length", "length", field::StoredObject},  // reshaped into a Length below
+    {"recurrentFrequency", "recurrent_frequency", field::TextOrNull},
+    {"recurrentAmount", "recurrent_amount", field::IntegerOrNull},
+    {"lastMessage", "last_message", field::TextOrNull},
+    {"updated", "updated", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"_projectId", "project_id", field::Text},
+    {"_stateId", "state_id", field::TextOrNull},
+    {"_parentId", "parent_id", field::TextOrNull},
+    {"_sprintId", "sprint_id", field::TextOrNull},
+    {"_authorId", "author_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kTaskFields));
+
+constexpr RecordField kTagFields[] = {
+    {"__typename", "Tag", field::Constant},    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},       {"color", "color", field::TextOrNull},
+    {"isSprint", "is_sprint", field::Boolean}, {"_projectId", "project_id", field::Text},
+};
+static_assert(has_unique_names(kTagFields));
+
+// The estimate is stored as whichever units were given; a Length answers all four.
+json length_of(const json& stored) {
+  json length = json::object();
+  length["__typename"] = "Length";
+  for (const char* unit : {"minutes", "hours", "days", "weeks"})
+    length[unit] = stored.contains(unit) ? stored[unit] : json(nullptr);
+  return length;
+}
+
+}  // namespace
+
 json task_from_row(const store::Row& row) {
-  json t = json::object();
-  t["__typename"] = "Task";
-  t["id"] = store::text(row, "id");
-  t["idCode"] = text_or_null(row, "id_code");
-  t["name"] = text_or_null(row, "name");
-  t["description"] = text_or_null(row, "description");
-  t["color"] = text_or_null(row, "color");
-  t["logo"] = text_or_null(row, "logo");
-  t["letter"] = text_or_null(row, "letter");
-  t["cover"] = text_or_null(row, "cover");
-  t["priority"] = integer_or_null(row, "priority");
-  t["deadline"] = text_or_null(row, "deadline");
-  t["completedAt"] = text_or_null(row, "completed_at");
-  t["positionSection"] = store::real(row, "position_section");
-  t["positionAsignee"] = store::real(row, "position_asignee");
-  t["positionDuedate"] = store::real(row, "position_duedate");
-  t["userPosition"] = store::real(row, "user_position");
-  json length = nullptr;
-  json stored_length = stored_json_or(row, "length", nullptr);
-  if (stored_length.is_object()) {
-    length = json::object();
-    length["__typename"] = "Length";
-    for (const char* unit : {"minutes", "hours", "days", "weeks"})
-      length[unit] = stored_length.contains(unit) ? stored_length[unit] : json(nullptr);
-  }
-  t["length"] = length;
-  t["recurrentFrequency"] = text_or_null(row, "recurrent_frequency");
-  t["recurrentAmount"] = integer_or_null(row, "recurrent_amount");
-  t["lastMessage"] = text_or_null(row, "last_message");
-  t["updated"] = text_or_null(row, "updated");
-  t["updatedAt"] = text_or_null(row, "updated_at");
-  t["createdAt"] = text_or_null(row, "created_at");
-  t["_projectId"] = store::text(row, "project_id");
-  t["_stateId"] = text_or_null(row, "state_id");
-  t["_parentId"] = text_or_null(row, "parent_id");
-  t["_sprintId"] = text_or_null(row, "sprint_id");
-  t["_authorId"] = text_or_null(row, "author_id");
-  return t;
+  json task = record_from_row(kTaskFields, row);
+  json& length = task["length"];
+  if (length.is_object()) length = length_of(length);
+  return task;
 }
 
 std::optional<json> load_task(store::Database& db, const std::string& task_id) {
@@ -66,14 +84,7 @@ std::optional<std::string> project_of_task(store::Database& db, const std::strin
 }
 
 json tag_from_row(const store::Row& row) {
-  json t = json::object();
-  t["__typename"] = "Tag";
-  t["id"] = store::text(row, "id");
-  t["name"] = text_or_null(row, "name");
-  t["color"] = text_or_null(row, "color");
-  t["isSprint"] = store::boolean(row, "is_sprint");
-  t["_projectId"] = store::text(row, "project_id");
-  return t;
+  return record_from_row(kTagFields, row);
 }
 
 }  // namespace brisklane::domain::tasks

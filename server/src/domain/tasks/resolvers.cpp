@@ -2,6 +2,7 @@
 
 #include "domain/accounts/records.hpp"
 #include "domain/membership.hpp"
+#include "domain/record_table.hpp"
 #include "domain/states/records.hpp"
 #include "domain/tasks/arguments.hpp"
 #include "domain/tasks/listing.hpp"
@@ -15,7 +16,9 @@ using gql::ResolveInfo;
 
 namespace {
 
-std::string viewer(const ResolveInfo& info) { return context_of(info).user_id.value_or(""); }
+std::string viewer(const ResolveInfo& info) {
+  return context_of(info).user_id.value_or("");
+}
 
 std::optional<std::string> parent_key(const ResolveInfo& info, const char* key) {
   if (!info.parent.contains(key) || !info.parent[key].is_string()) return std::nullopt;
@@ -31,10 +34,11 @@ json get_tasks_new(const ResolveInfo& info) {
   q.team = current_team_of(db, me).value_or("");
   q.project = text_arg(info, "project");
   q.state = text_arg(info, "stateProject");
-  if (sent(info, "assignees") && !sent_null(info, "assignees")) q.assignees = id_list(info, "assignees");
+  if (sent(info, "assignees") && !sent_null(info, "assignees"))
+    q.assignees = id_list(info, "assignees");
   q.duedate = text_arg(info, "duedate");
-  q.only_chat = info.args.value("onlyChat", json(false)).is_boolean() &&
-                info.args.value("onlyChat", false);
+  q.only_chat =
+      info.args.value("onlyChat", json(false)).is_boolean() && info.args.value("onlyChat", false);
   if (auto first = info.args.value("first", json()); first.is_number_integer()) {
     if (first.get<std::int64_t>() < 0) throw bad_input("first cannot be negative");
     q.first = first.get<std::int64_t>();
@@ -138,7 +142,8 @@ json users_of(const ResolveInfo& info, const char* sql) {
   auto& db = db_of(info);
   json out = json::array();
   for (const auto& r : db.query(sql, {info.parent.value("id", "")}))
-    if (auto u = accounts::load_user(db, store::text(r, "user_id"), viewer(info))) out.push_back(*u);
+    if (auto u = accounts::load_user(db, store::text(r, "user_id"), viewer(info)))
+      out.push_back(*u);
   return out;
 }
 
@@ -152,30 +157,32 @@ json task_tags(const ResolveInfo& info) {
   return out;
 }
 
+// A task's attachments answer the few File members the task views show, never null.
+constexpr RecordField kAttachmentFields[] = {
+    {"__typename", "File", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::Text},
+    {"type", "type", field::Text},
+    {"size", "size", field::Real},
+    {"url", "url", field::Text},
+    {"createdAt", "created_at", field::Text},
+};
+static_assert(has_unique_names(kAttachmentFields));
+
 json task_files(const ResolveInfo& info) {
-  json out = json::array();
-  for (const auto& r : db_of(info).query(
-           "SELECT id, name, type, size, url, created_at FROM files WHERE task_id = ? ORDER BY "
-           "created_at",
-           {info.parent.value("id", "")})) {
-    out.push_back({{"__typename", "File"},
-                   {"id", store::text(r, "id")},
-                   {"name", store::text(r, "name")},
-                   {"type", store::optional_text(r, "type").value_or("")},
-                   {"size", store::real(r, "size")},
-                   {"url", store::optional_text(r, "url").value_or("")},
-                   {"createdAt", store::text(r, "created_at")}});
-  }
-  return out;
+  return records_from_rows(kAttachmentFields,
+                           db_of(info).query("SELECT id, name, type, size, url, created_at FROM "
+                                             "files WHERE task_id = ? ORDER BY created_at",
+                                             {info.parent.value("id", "")}));
 }
 
 json task_subtasks(const ResolveInfo& info) {
   json out = json::array();
-  for (const auto& r : db_of(info).query(
-           std::string("SELECT ") + kTaskColumns +
-               " FROM tasks t WHERE t.parent_id = ? ORDER BY t.user_position = 0, "
-               "t.user_position, t.created_at",
-           {info.parent.value("id", "")}))
+  for (const auto& r :
+       db_of(info).query(std::string("SELECT ") + kTaskColumns +
+                             " FROM tasks t WHERE t.parent_id = ? ORDER BY t.user_position = 0, "
+                             "t.user_position, t.created_at",
+                         {info.parent.value("id", "")}))
     out.push_back(task_from_row(r));
   return out;
 }
