@@ -13,6 +13,7 @@
 #include "domain/accounts/resolvers.hpp"
 #include "domain/invitations/resolvers.hpp"
 #include "domain/reads/resolvers.hpp"
+#include "domain/referrals/resolvers.hpp"
 #include "domain/spaces/resolvers.hpp"
 #include "domain/states/resolvers.hpp"
 #include "domain/tasks/resolvers.hpp"
@@ -69,6 +70,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   domain::states::bind_resolvers(schema, subscriptions);
   domain::tasks::bind_resolvers(schema, subscriptions);
   domain::reads::bind_resolvers(schema, subscriptions);
+  domain::referrals::bind_resolvers(schema, subscriptions);
   gql::EngineOptions engine_options;
   engine_options.introspection = o.introspection;
   engine_options.on_internal_error = std::move(report);

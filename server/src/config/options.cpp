@@ -128,6 +128,12 @@ const std::vector<OptionSpec>& specs() {
          o.demo_password = v;
          return v.size() >= 8;
        }},
+      {"referral-secret", "BRISKLANE_REFERRAL_SECRET", "TEXT",
+       "secret the referral widget's tokens are signed with; referrals stay off without it",
+       [](Options& o, const std::string& v) {
+         o.referral_secret = v;
+         return true;
+       }},
       {"access-token-minutes", "BRISKLANE_ACCESS_TOKEN_MINUTES", "N",
        "lifetime of an access token (default 15)",
        [](Options& o, const std::string& v) { return parse_int(v, o.access_token_minutes); }},

@@ -50,6 +50,8 @@ struct Options {
   SmtpSettings smtp;
   OAuthClient google;
   OAuthClient apple;
+  // Signs the referral widget's tokens (HS512); empty: referrals are off.
+  std::string referral_secret;
 };
 
 struct ParseResult {

@@ -92,10 +92,12 @@ void RunningService::sql(const std::string& statement) const {
   if (rc != SQLITE_OK) throw std::runtime_error(message);
 }
 
-InProcessService::InProcessService() : root_(fresh_root()) {
+InProcessService::InProcessService(std::function<void(config::Options&)> adjust)
+    : root_(fresh_root()) {
   config::Options options;
   options.data_dir = (root_ / "data").string();
   options.public_origin = kOrigin;
+  if (adjust) adjust(options);
   service_ = std::make_unique<app::Service>(options);
   app_ = &service_->open([](std::string_view path, std::string_view what) {
     ADD_FAILURE() << "internal error at " << path << ": " << what;

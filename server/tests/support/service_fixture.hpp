@@ -50,7 +50,7 @@ class RunningService {
 // directly in storage. A resolver's unexpected failure fails the running test.
 class InProcessService {
  public:
-  InProcessService();
+  explicit InProcessService(std::function<void(config::Options&)> adjust = {});
   ~InProcessService();
   InProcessService(const InProcessService&) = delete;
   InProcessService& operator=(const InProcessService&) = delete;
