@@ -171,8 +171,9 @@ describe('workspace with two people', () => {
     await b.getByPlaceholder('Enter your full name').fill('Bo Test');
     await b.getByPlaceholder('Enter your password').fill(PASSWORD);
     await b.getByRole('button', { name: 'Register New Account' }).click();
-    // Signed in by the sign-up, B is sent past the finish page into the workspace; joining
+    // Signed in by the sign-up, B sees the finish page and goes on into the workspace; joining
     // from the invitation made A's team B's current one, so the space is in B's sidebar.
+    await b.getByRole('button', { name: 'Go to Brisklane' }).click({ timeout: 20_000 });
     await b.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
     await spaceRow(b, 'Launch').click();
     await b.waitForURL((url) => url.pathname.startsWith(`/${spaceId}`), { timeout: 20_000 });
