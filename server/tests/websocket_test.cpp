@@ -25,7 +25,10 @@ Member join(RunningService& service, const std::string& name, const json& projec
   Member m{Browser(port), "", "", ""};
   std::string email = name + "@example.com";
   json vars = {{"firstname", name}, {"email", email}, {"password", "long enough secret"}};
-  if (!project.is_null()) vars["project"] = project;
+  if (!project.is_null()) {
+    vars["project"] = project;
+    vars["invited"] = invitation_key(service.latest_mail_to(email));
+  }
   json r = m.browser.graphql(kSignUp, vars);
   m.id = r["data"]["setUserBasic"]["user"]["id"];
   m.team = m.browser.graphql("{ getTeam { id } }")["data"]["getTeam"]["id"];
