@@ -221,6 +221,8 @@ describe('workspace with two people', () => {
     await a.getByPlaceholder('Email').fill(bEmail);
     await a.getByRole('button', { name: 'Add', exact: true }).click();
     await a.getByRole('button', { name: 'Send Invitation' }).click();
+    // The dialog closes on the service's answer: B is in A's team before B signs in.
+    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);
@@ -244,6 +246,8 @@ describe('workspace with two people', () => {
     await a.getByPlaceholder('Email').fill(bEmail);
     await a.getByRole('button', { name: 'Add', exact: true }).click();
     await a.getByRole('button', { name: 'Send Invitation' }).click();
+    // The dialog closes on the service's answer: B is in A's team before B signs in.
+    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);
