@@ -145,7 +145,7 @@ describe('workspace frame', () => {
 });
 
 describe('workspace with two people', () => {
-  it('A creates a space and invites B by e-mail; B signs up from the link and lands in the space', async () => {
+  it('A invites B to a space by e-mail; the address alone takes nothing over, and B signs up from the link into the space', async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const spaceId = await createSpace(a, 'Launch');
@@ -160,6 +160,12 @@ describe('workspace with two people', () => {
 
     const link = await mailedInviteLink(bEmail);
     expect(link).toContain(`/signup/invite/${spaceId}/`);
+    // Someone who only knows the address cannot take the invitation over from the space's page.
+    const takeover = await graphql(
+      'mutation ($email: String, $project: ID) { setUserBasic(firstname: "Mallory", lastname: "X", email: $email, password: "mallory-secret-1", project: $project) { token } }',
+      { email: bEmail, project: spaceId },
+    );
+    expect(takeover.errors?.[0]?.message).toContain('open the link in the invitation mail');
     const b = await chrome.newPage();
     await b.goto(`${server.url}${link}`);
     // The invitation screen signs in an existing account; a newcomer registers from it.
@@ -180,6 +186,33 @@ describe('workspace with two people', () => {
     await expect(b.getByTestId('title-name').textContent()).resolves.toBe('Launch');
   });
 
+  it('someone invited to the team alone signs up from the mailed link into the team', async () => {
+    const a = await chrome.newPage();
+    await signIn(a, await registeredAccount('Ann'));
+    const cEmail = freshAddress('cy');
+    // What the invitation dialog sends when no space is chosen, with A's session.
+    await a.evaluate(async (email) => {
+      await fetch('/graphql', {
+        method: 'POST',
+        credentials: 'include',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ query: 'mutation ($email: String) { addUserTeam(email: $email) { id } }', variables: { email } }),
+      });
+    }, cEmail);
+
+    const link = await mailedInviteLink(cEmail);
+    expect(link).toMatch(/^\/signup\/user\/i\/[\w-]{43}$/);
+    const c = await chrome.newPage();
+    await c.goto(`${server.url}${link}`);
+    await c.getByPlaceholder('Enter your full name').waitFor();
+    await c.getByPlaceholder('Enter your email').fill(cEmail);
+    await c.getByPlaceholder('Enter your full name').fill('Cy Test');
+    await c.getByPlaceholder('Enter your password').fill(PASSWORD);
+    await c.getByRole('button', { name: 'Register New Account' }).click();
+    await c.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
+    await expect(c.getByTestId('team-name').textContent()).resolves.toBe("Ann's team");
+  });
+
   it("A renames a shared space and B's sidebar follows live", async () => {
     const a = await chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
@@ -189,6 +222,8 @@ describe('workspace with two people', () => {
     await a.getByPlaceholder('Email').fill(bEmail);
     await a.getByRole('button', { name: 'Add', exact: true }).click();
     await a.getByRole('button', { name: 'Send Invitation' }).click();
+    // The dialog closes on the service's answer: B is in A's team before B signs in.
+    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);
@@ -212,6 +247,8 @@ describe('workspace with two people', () => {
     await a.getByPlaceholder('Email').fill(bEmail);
     await a.getByRole('button', { name: 'Add', exact: true }).click();
     await a.getByRole('button', { name: 'Send Invitation' }).click();
+    // The dialog closes on the service's answer: B is in A's team before B signs in.
+    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
 
     const b = await chrome.newPage();
     await signIn(b, bEmail);

@@ -8,9 +8,9 @@ using namespace brisklane::testing;
 namespace {
 
 const char* kSignUp = R"(mutation SetUserBasic($firstname: String, $email: String,
-  $password: String, $project: ID) {
+  $password: String, $project: ID, $invited: ID) {
   setUserBasic(firstname: $firstname, lastname: " ", email: $email, password: $password,
-    project: $project) { token user { id } } })";
+    project: $project, invited: $invited) { token user { id } } })";
 
 struct Member {
   Browser browser;
@@ -19,11 +19,16 @@ struct Member {
   std::string space;
 };
 
-Member join(unsigned short port, const std::string& name, const json& project = nullptr) {
+// Signs `name` up; with a project, from the invitation mailed to them.
+Member join(RunningService& service, const std::string& name, const json& project = nullptr) {
+  unsigned short port = service.port();
   Member m{Browser(port), "", "", ""};
-  json vars = {
-      {"firstname", name}, {"email", name + "@example.com"}, {"password", "long enough secret"}};
-  if (!project.is_null()) vars["project"] = project;
+  std::string email = name + "@example.com";
+  json vars = {{"firstname", name}, {"email", email}, {"password", "long enough secret"}};
+  if (!project.is_null()) {
+    vars["project"] = project;
+    vars["invited"] = invitation_key(service.latest_mail_to(email));
+  }
   json r = m.browser.graphql(kSignUp, vars);
   m.id = r["data"]["setUserBasic"]["user"]["id"];
   m.team = m.browser.graphql("{ getTeam { id } }")["data"]["getTeam"]["id"];
@@ -31,16 +36,20 @@ Member join(unsigned short port, const std::string& name, const json& project = 
   return m;
 }
 
-std::unique_ptr<WsClient> connect(unsigned short port, const Member& m) {
+std::unique_ptr<WsClient> connect(unsigned short port, const Browser& browser) {
   auto ws = std::make_unique<WsClient>(port, "/graphql");
   json init = {{"type", "connection_init"},
                {"payload",
-                {{"authorization", "Bearer " + *m.browser.cookie("ws-access-token")},
-                 {"user", *m.browser.cookie("user")}}}};
+                {{"authorization", "Bearer " + browser.cookie("ws-access-token").value_or("")},
+                 {"user", browser.cookie("user").value_or("")}}}};
   ws->send(init.dump());
   auto ack = ws->receive_json();
   EXPECT_TRUE(ack && (*ack)["type"] == "connection_ack");
   return ws;
+}
+
+std::unique_ptr<WsClient> connect(unsigned short port, const Member& m) {
+  return connect(port, m.browser);
 }
 
 void subscribe(WsClient& ws, const std::string& id, const std::string& query,
@@ -59,12 +68,109 @@ void expect_only_pong(WsClient& ws) {
   EXPECT_EQ((*next)["type"], "pong") << next->dump();
 }
 
+// The socket closes with 4403 before any further frame.
+void expect_forbidden_close(WsClient& ws) {
+  auto frame = ws.receive();
+  EXPECT_FALSE(frame) << *frame;
+  EXPECT_EQ(ws.wait_close(), 4403);
+}
+
+const char* kSubTeam = "subscription SubTeam($user: ID!) { subTeam(user: $user) { id name } }";
+
+void rename_team(Member& owner, const std::string& name) {
+  json r = owner.browser.graphql(
+      "mutation U($team: ID!, $name: String) { updateTeam(team: $team, name: $name) { id } }",
+      {{"team", owner.team}, {"name", name}});
+  ASSERT_FALSE(r.contains("errors")) << r.dump();
+}
+
+// Bob, a member of Ada's team too, follows it from two devices (two sessions).
+struct TwoDevices {
+  Member ada, bob;
+  Browser laptop;
+  std::unique_ptr<WsClient> phone_ws, laptop_ws;
+
+  explicit TwoDevices(RunningService& service)
+      : ada(join(service, "ada")), bob(join(service, "bob")), laptop(service.port()) {
+    unsigned short port = service.port();
+    ada.browser.graphql("mutation A($email: String) { addUserTeam(email: $email) { id } }",
+                        {{"email", "bob@example.com"}});
+    laptop.graphql(
+        "mutation L($email: String!, $password: String) { login(email: $email, password: "
+        "$password) { token } }",
+        {{"email", "bob@example.com"}, {"password", "long enough secret"}});
+    phone_ws = connect(port, bob);
+    laptop_ws = connect(port, laptop);
+    for (auto* ws : {phone_ws.get(), laptop_ws.get()}) {
+      subscribe(*ws, "t", kSubTeam, {{"user", bob.id}});
+      expect_only_pong(*ws);
+    }
+  }
+};
+
 }  // namespace
+
+TEST(GraphqlWebSocket, EndingASessionClosesItsSockets) {
+  RunningService service;
+  TwoDevices d(service);
+
+  // Signing out on the phone ends that session: its socket hears nothing more of the team.
+  EXPECT_EQ(d.bob.browser.graphql("mutation { logout }")["data"]["logout"], true);
+  rename_team(d.ada, "Renamed");
+  expect_forbidden_close(*d.phone_ws);
+  auto renamed = d.laptop_ws->receive_json();
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ((*renamed)["payload"]["data"]["subTeam"]["name"], "Renamed");
+
+  // A new password ends every session, the laptop's too; the session it opens works.
+  Browser reset(service.port());
+  reset.graphql("mutation F($email: String!) { forgotPassword(email: $email) }",
+                {{"email", "bob@example.com"}});
+  std::string token = link_parameter(service.latest_mail_to("bob@example.com"), "token");
+  json updated = reset.graphql(
+      "mutation U($email: String!, $password: String!, $token: String!) { updatePassword(email: "
+      "$email, password: $password, token: $token) { token } }",
+      {{"email", "bob@example.com"}, {"password", "brand new secret"}, {"token", token}});
+  ASSERT_FALSE(updated.contains("errors")) << updated.dump();
+  expect_forbidden_close(*d.laptop_ws);
+  auto fresh = connect(service.port(), reset);
+  subscribe(*fresh, "t", kSubTeam, {{"user", d.bob.id}});
+  expect_only_pong(*fresh);
+
+  // The ended session's token opens no new socket either.
+  WsClient stale(service.port(), "/graphql");
+  stale.send(
+      json({{"type", "connection_init"},
+            {"payload", {{"authorization", "Bearer " + *d.laptop.cookie("ws-access-token")}}}})
+          .dump());
+  EXPECT_EQ(stale.wait_close(), 4403);
+}
+
+TEST(GraphqlWebSocket, RemovalFromATeamClosesTheRemovedMembersSockets) {
+  RunningService service;
+  TwoDevices d(service);
+  auto ada_ws = connect(service.port(), d.ada);
+  json removed = d.ada.browser.graphql(
+      "mutation R($team: ID!, $user: ID!) { removeUserTeam(team: $team, user: $user) { id } }",
+      {{"team", d.ada.team}, {"user", d.bob.id}});
+  ASSERT_FALSE(removed.contains("errors")) << removed.dump();
+  for (auto* ws : {d.phone_ws.get(), d.laptop_ws.get()}) EXPECT_EQ(ws->wait_close(), 4403);
+  expect_only_pong(*ada_ws);
+
+  // Bob is still signed in, but asked again, the team's events are closed to him.
+  auto again = connect(service.port(), d.bob);
+  subscribe(*again, "1", "subscription S($team: ID!) { subTask(team: $team) { id } }",
+            {{"team", d.ada.team}});
+  auto refused = again->receive_json();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["type"], "error");
+  EXPECT_EQ((*refused)["payload"][0]["extensions"]["code"], "FORBIDDEN");
+}
 
 TEST(GraphqlWebSocket, EventsReachMembersOnly) {
   RunningService service;
-  Member ada = join(service.port(), "ada");
-  Member bob = join(service.port(), "bob");
+  Member ada = join(service, "ada");
+  Member bob = join(service, "bob");
   // Ada shares a space with Carol and Dan, who have no accounts yet.
   json shared = ada.browser.graphql(
       "mutation S($name: String!, $invite: [Employee]) { setProject(name: $name, newusers: "
@@ -83,7 +189,7 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
   expect_only_pong(*ada_ws);
 
   // Carol signs up through Ada's invitation: Ada's space and team change.
-  Member carol = join(service.port(), "carol", launch);
+  Member carol = join(service, "carol", launch);
   std::map<std::string, json> got;
   for (int i = 0; i < 2; ++i) {
     auto frame = ada_ws->receive_json();
@@ -98,7 +204,7 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
 
   // A completed subscription receives nothing more.
   ada_ws->send(R"({"id":"p","type":"complete"})");
-  join(service.port(), "dan", launch);
+  join(service, "dan", launch);
   auto frame = ada_ws->receive_json();
   ASSERT_TRUE(frame);
   EXPECT_EQ((*frame)["id"], "u");
@@ -107,8 +213,8 @@ TEST(GraphqlWebSocket, EventsReachMembersOnly) {
 
 TEST(GraphqlWebSocket, RefusesSubscriptionsOutsideTheCallersTeams) {
   RunningService service;
-  Member ada = join(service.port(), "ada");
-  Member bob = join(service.port(), "bob");
+  Member ada = join(service, "ada");
+  Member bob = join(service, "bob");
   auto ws = connect(service.port(), bob);
   subscribe(*ws, "1", "subscription S($team: ID!) { subUser(team: $team) { id } }",
             {{"team", ada.team}});
@@ -136,7 +242,7 @@ TEST(GraphqlWebSocket, RefusesSubscriptionsOutsideTheCallersTeams) {
 
 TEST(GraphqlWebSocket, ProtocolViolationsCloseWithTheirCodes) {
   RunningService service;
-  Member ada = join(service.port(), "ada");
+  Member ada = join(service, "ada");
   const std::string init = R"({"type":"connection_init"})";
   const std::string signed_init =
       json({{"type", "connection_init"},

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <map>
+#include <optional>
 
 #include "app/graphql_app.hpp"
 #include "config/log.hpp"
@@ -48,6 +49,8 @@ class GraphqlWsHandler : public http::WsHandler,
     for (const auto& id : conn_.on_closed()) stop(id);
     for (auto& [id, sub] : subscriptions_) app_.services.hub.unsubscribe(sub);
     subscriptions_.clear();
+    if (registration_) app_.services.sockets.remove(*registration_);
+    registration_.reset();
     sink_.reset();
   }
 
@@ -68,22 +71,53 @@ class GraphqlWsHandler : public http::WsHandler,
       authorization = payload["authorization"].get<std::string>();
     if (!authorization.empty()) {
       const std::string prefix = "Bearer ";
-      std::string token =
+      // The parameter speaks for the connection in place of the cookie, even when it is bad.
+      ctx_.user_id.reset();
+      ctx_.access_token =
           authorization.rfind(prefix, 0) == 0 ? authorization.substr(prefix.size()) : std::string();
-      auto user = app_.services.sessions.user_for_access(token);
-      if (!user) {
-        // A stale token: refuse so the client reconnects with the renewed cookie.
+      if (ctx_.access_token.empty()) {
         close(conn_.reject());
         return;
       }
-      ctx_.user_id = *user;
-      ctx_.access_token = token;
+    }
+    if (!ctx_.access_token.empty()) {
+      // Looked up again even for the cookie's token: the session may have ended since the
+      // upgrade request. A stale token is refused so the client reconnects with the renewed
+      // cookie.
+      auto grant = app_.services.sessions.grant_for_access(ctx_.access_token);
+      if (!grant) {
+        close(conn_.reject());
+        return;
+      }
+      ctx_.user_id = grant->user_id;
       ctx_.auth_error.clear();
-    } else if (!ctx_.user_id && !ctx_.access_token.empty()) {
-      close(conn_.reject());
-      return;
+      register_with_session(*grant);
     }
     send(conn_.acknowledge());
+  }
+
+  // From here on the socket lives only as long as the session its token belongs to.
+  void register_with_session(const auth::AccessGrant& grant) {
+    std::weak_ptr<GraphqlWsHandler> weak = shared_from_this();
+    // Deferred like event delivery: a session ends inside a request, and its sockets close
+    // after it, once the events that request published have been handed to them.
+    registration_ =
+        app_.services.sockets.add({grant.session_id, grant.user_id}, [weak, defer = app_.defer] {
+          auto end = [weak] {
+            if (auto self = weak.lock()) self->end_session();
+          };
+          if (defer)
+            defer(end);
+          else
+            end();
+        });
+  }
+
+  void end_session() {
+    registration_.reset();  // the registry has already let go of this socket
+    for (auto& [id, sub] : subscriptions_) app_.services.hub.unsubscribe(sub);
+    subscriptions_.clear();
+    close(conn_.reject());
   }
 
   void on_subscribe(const gql::ws::SubscribeRequest& request) {
@@ -150,6 +184,7 @@ class GraphqlWsHandler : public http::WsHandler,
   gql::ws::Connection conn_;
   std::shared_ptr<http::WsSink> sink_;
   std::map<std::string, std::uint64_t> subscriptions_;
+  std::optional<std::uint64_t> registration_;  // in the live sockets, while signed in
 };
 
 }  // namespace

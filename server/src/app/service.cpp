@@ -1,7 +1,7 @@
 #include "app/service.hpp"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -21,6 +21,7 @@
 #include "http/server.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
+#include "pubsub/live_sockets.hpp"
 
 namespace brisklane::app {
 
@@ -33,6 +34,8 @@ struct Service::Impl {
   std::unique_ptr<auth::Sessions> sessions;
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
+  // Before the server: sockets it closes at shutdown leave the registry.
+  pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
@@ -52,14 +55,16 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   std::filesystem::create_directories(o.data_dir);
   s.db = store::open_sqlite((std::filesystem::path(o.data_dir) / "brisklane.db").string());
   s.sessions = std::make_unique<auth::Sessions>(
-      *s.db, auth::SessionLifetimes{o.access_token_minutes * 60LL,
-                                    o.refresh_token_days * 24LL * 3600LL});
+      *s.db,
+      auth::SessionLifetimes{o.access_token_minutes * 60LL, o.refresh_token_days * 24LL * 3600LL});
   s.mailer = std::make_unique<mail::Mailer>(std::filesystem::path(o.data_dir) / "outbox", o.smtp);
+  s.sessions->on_ended([&sockets = s.sockets](const std::vector<std::string>& ended) {
+    sockets.close_sessions(ended);
+  });
   store::Database& db = *s.db;
-  s.hub = std::make_unique<pubsub::Hub>(
-      [&db](const std::string& user, const pubsub::Event& e) {
-        return domain::may_receive(db, user, e);
-      });
+  s.hub = std::make_unique<pubsub::Hub>([&db](const std::string& user, const pubsub::Event& e) {
+    return domain::may_receive(db, user, e);
+  });
 
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
@@ -78,9 +83,10 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
-  s.graphql.reset(new GraphqlApp{
-      domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.options, &s.login_throttle},
-      gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
+  s.graphql.reset(new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets,
+                                                  s.options, &s.login_throttle},
+                                 gql::Engine(schema, engine_options), std::move(subscriptions),
+                                 nullptr});
   return *s.graphql;
 }
 
@@ -121,7 +127,9 @@ unsigned short Service::start() {
   return port;
 }
 
-void Service::run(bool handle_signals) { impl_->server->run(handle_signals); }
+void Service::run(bool handle_signals) {
+  impl_->server->run(handle_signals);
+}
 
 void Service::stop() {
   if (impl_->server) impl_->server->stop();

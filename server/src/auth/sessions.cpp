@@ -35,13 +35,19 @@ IssuedTokens Sessions::open(const std::string& user_id) {
 }
 
 std::optional<std::string> Sessions::user_for_access(const std::string& access_token) {
+  auto grant = grant_for_access(access_token);
+  if (!grant) return std::nullopt;
+  return grant->user_id;
+}
+
+std::optional<AccessGrant> Sessions::grant_for_access(const std::string& access_token) {
   if (access_token.empty()) return std::nullopt;
   auto row = db_.query_one(
-      "SELECT a.user_id FROM access_tokens a JOIN sessions s ON s.id = a.session_id "
-      "WHERE a.token_hash = ? AND a.expires_at > ? AND s.expires_at > ?",
+      "SELECT a.session_id, a.user_id FROM access_tokens a JOIN sessions s ON s.id = "
+      "a.session_id WHERE a.token_hash = ? AND a.expires_at > ? AND s.expires_at > ?",
       {token_digest(access_token), epoch_seconds_now(), epoch_seconds_now()});
   if (!row) return std::nullopt;
-  return store::text(*row, "user_id");
+  return AccessGrant{store::text(*row, "session_id"), store::text(*row, "user_id")};
 }
 
 std::optional<IssuedTokens> Sessions::refresh(const std::string& refresh_token) {
@@ -54,6 +60,7 @@ std::optional<IssuedTokens> Sessions::refresh(const std::string& refresh_token) 
     std::string session_id = store::text(*row, "id");
     if (store::integer(*row, "expires_at") <= epoch_seconds_now()) {
       db_.execute("DELETE FROM sessions WHERE id = ?", {session_id});
+      end({session_id});
       return;
     }
     IssuedTokens issued;
@@ -69,17 +76,30 @@ std::optional<IssuedTokens> Sessions::refresh(const std::string& refresh_token) 
 }
 
 void Sessions::close(const std::string& refresh_token, const std::string& access_token) {
+  std::vector<std::string> ended;
   if (!refresh_token.empty())
-    db_.execute("DELETE FROM sessions WHERE refresh_hash = ?", {token_digest(refresh_token)});
+    if (auto row = db_.query_one("SELECT id FROM sessions WHERE refresh_hash = ?",
+                                 {token_digest(refresh_token)}))
+      ended.push_back(store::text(*row, "id"));
+  // An expired access token still names its session: signing out with it ends that session.
   if (!access_token.empty())
-    db_.execute(
-        "DELETE FROM sessions WHERE id = (SELECT session_id FROM access_tokens WHERE token_hash = "
-        "?)",
-        {token_digest(access_token)});
+    if (auto row = db_.query_one("SELECT session_id FROM access_tokens WHERE token_hash = ?",
+                                 {token_digest(access_token)}))
+      ended.push_back(store::text(*row, "session_id"));
+  for (const auto& id : ended) db_.execute("DELETE FROM sessions WHERE id = ?", {id});
+  end(ended);
 }
 
 void Sessions::close_all_for_user(const std::string& user_id) {
+  std::vector<std::string> ended;
+  for (const auto& row : db_.query("SELECT id FROM sessions WHERE user_id = ?", {user_id}))
+    ended.push_back(store::text(row, "id"));
   db_.execute("DELETE FROM sessions WHERE user_id = ?", {user_id});
+  end(ended);
+}
+
+void Sessions::end(const std::vector<std::string>& session_ids) {
+  if (!session_ids.empty() && on_ended_) on_ended_(session_ids);
 }
 
 std::string create_account_token(store::Database& db, const std::string& user_id,

@@ -9,6 +9,7 @@
 #include "config/options.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
+#include "pubsub/live_sockets.hpp"
 #include "store/database.hpp"
 
 namespace brisklane::domain {
@@ -19,6 +20,9 @@ struct Services {
   auth::Sessions& sessions;
   mail::Mailer& mailer;
   pubsub::Hub& hub;
+  // Sockets close when their session ends (the sessions tell them); what changes a user's
+  // access without ending a session closes theirs here.
+  pubsub::LiveSockets& sockets;
   const config::Options& options;
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
 };

@@ -382,6 +382,17 @@ CREATE TABLE user_identities (
 );
 CREATE INDEX user_identities_user ON user_identities(user_id);
 )sql"},
+      {6, "invitation keys", R"sql(
+-- An account made by an invitation becomes someone's only with a key that travels in the
+-- invitation mail alone: whoever registers it shows they read mail at its address.
+CREATE TABLE invitation_keys (
+  key_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX invitation_keys_user ON invitation_keys(user_id);
+)sql"},
   };
   return list;
 }

@@ -234,4 +234,17 @@ std::string link_parameter(const std::string& mail, const std::string& name) {
   return http::uri_decode_component(mail.substr(at, end - at));
 }
 
+std::string invitation_key(const std::string& mail) {
+  // A space's link ends in the key (/signup/invite/<space>/<key>), as does the plain sign-up
+  // link of a team invitation (/signup/user/i/<key>).
+  for (const std::string prefix : {"/signup/user/i/", "/signup/invite/"}) {
+    auto at = mail.find(prefix);
+    if (at == std::string::npos) continue;
+    auto end = mail.find_first_of("?\r\n ", at);
+    std::string path = mail.substr(at, end - at);
+    return http::uri_decode_component(path.substr(path.rfind('/') + 1));
+  }
+  return {};
+}
+
 }  // namespace brisklane::testing

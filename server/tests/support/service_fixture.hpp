@@ -107,5 +107,8 @@ std::vector<std::string> sorted_ids(const json& list);
 
 // The value of `name=` in a link inside a mail, URI-decoded.
 std::string link_parameter(const std::string& mail, const std::string& name);
+// The last path segment of the sign-up link inside an invitation mail: the invitation key when
+// the invitee has no account yet ("" when the mail has no such link).
+std::string invitation_key(const std::string& mail);
 
 }  // namespace brisklane::testing

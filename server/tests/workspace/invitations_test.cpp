@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "domain/accounts/invited_accounts.hpp"
 #include "workspace_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
+
+constexpr const char* kSignUpInvited =
+    "mutation SetUserBasic($firstname: String, $email: String, $password: String, $project: ID, "
+    "$invited: ID) { setUserBasic(firstname: $firstname, lastname: \" \", email: $email, "
+    "password: $password, project: $project, invited: $invited) { user { id } } }";
 
 class Invitations : public ::testing::Test {
  protected:
@@ -43,7 +51,10 @@ TEST_F(Invitations, SpaceInviteMailsTheSignUpLinkOfTheSpace) {
   auto mails = w.outbox();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_NE(mails[0].find("To: new@example.test"), std::string::npos);
-  EXPECT_NE(mails[0].find(std::string(kOrigin) + "/signup/invite/" + s + "/" + ann),
+  // The invitee has no account yet: the link carries the key that lets them claim it.
+  std::string key = invitation_key(mails[0]);
+  EXPECT_EQ(key.size(), 43u) << mails[0];
+  EXPECT_NE(mails[0].find(std::string(kOrigin) + "/signup/invite/" + s + "/" + key),
             std::string::npos)
       << mails[0];
   EXPECT_NE(mails[0].find("Launch"), std::string::npos);
@@ -72,10 +83,13 @@ TEST_F(Invitations, TeamInviteByEmailOrList) {
   ASSERT_FALSE(id_of("two@example.test").empty());
   auto mails = w.outbox();
   ASSERT_EQ(mails.size(), 3u);
-  bool found = false;
+  std::string to_one;
   for (const auto& m : mails)
-    found = found || m.find(std::string(kOrigin) + "/signup/user/u/" + one) != std::string::npos;
-  EXPECT_TRUE(found);
+    if (m.find("To: one@example.test") != std::string::npos) to_one = m;
+  EXPECT_NE(to_one.find(std::string(kOrigin) + "/signup/user/i/" + invitation_key(to_one)),
+            std::string::npos)
+      << to_one;
+  EXPECT_EQ(to_one.find(one), std::string::npos) << "the account's id is no key";
 
   EXPECT_EQ(w.error(ann, kAddUserTeam, {{"email", "not-an-address"}}), "Email invalid");
   EXPECT_EQ(w.error(ann, kAddUserTeam, json::object()), "Email is required");
@@ -85,16 +99,12 @@ TEST_F(Invitations, TeamInviteByEmailOrList) {
 TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
   std::string s = w.space(alpha, "Launch", ann);
   w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", "new@example.test"}}}}});
-  json r = w.run("",
-                 "mutation SetUserBasic($firstname: String, $lastname: String, $email: String, "
-                 "$password: String, $project: ID) { setUserBasic(firstname: $firstname, "
-                 "lastname: $lastname, email: $email, password: $password, project: $project) { "
-                 "user { id } } }",
+  json r = w.run("", kSignUpInvited,
                  {{"firstname", "New"},
-                  {"lastname", "Person"},
                   {"email", "new@example.test"},
                   {"password", "a long password"},
-                  {"project", s}});
+                  {"project", s},
+                  {"invited", invitation_key(w.outbox().back())}});
   ASSERT_FALSE(r.contains("errors")) << r.dump();
   std::string invitee = r["data"]["setUserBasic"]["user"]["id"];
   EXPECT_EQ(w.data(invitee, "{ getTeam { id } }")["getTeam"]["id"], alpha);
@@ -104,6 +114,81 @@ TEST_F(Invitations, InvitedPersonRegistersIntoTheTeam) {
   EXPECT_TRUE(sees);
   // Joining the space and setting up the new member leave one personal space, not two.
   EXPECT_EQ(personal_spaces(alpha, invitee), 1);
+}
+
+// Knowing an invited address, or the account's id that the team sees, claims nothing: only the
+// key mailed to the address does, and the invitee can still use it after someone tried.
+TEST_F(Invitations, OnlyTheMailedKeyClaimsAnInvitedAccount) {
+  constexpr const char* kEdiUserBasic =
+      "mutation E($id: ID!, $email: String!) { ediUserBasic(id: $id, firstname: \"M\", "
+      "lastname: \" \", email: $email, password: \"mallory's password\") { token } }";
+  std::string s = w.space(alpha, "Launch", ann);
+  w.data(ann, kEdiProject, {{"id", s}, {"newusers", {{{"email", "new@example.test"}}}}});
+  std::string invitee = id_of("new@example.test");
+  std::string key = invitation_key(w.outbox().back());
+  std::string bob = w.user("Bob");
+  w.team("Beta", bob);
+  w.data(bob, kAddUserTeam, {{"email", "other@example.test"}});
+  std::string other_key = invitation_key(w.outbox().back());
+  ASSERT_FALSE(other_key.empty());
+  w.data(ann, kAddUserTeam, {{"email", "solo@example.test"}});
+
+  auto claim = [&](const json& invited, const json& project) {
+    json vars = {
+        {"firstname", "New"}, {"email", "new@example.test"}, {"password", "a long password"}};
+    if (!invited.is_null()) vars["invited"] = invited;
+    if (!project.is_null()) vars["project"] = project;
+    json r = w.run("", kSignUpInvited, vars);
+    return r.contains("errors") ? r["errors"][0].value("message", "") : std::string();
+  };
+  // The invitation went out a while ago: a refusal mails the invitee a fresh link, once.
+  w.sql("UPDATE invitation_keys SET created_at = created_at - 3600");
+  std::size_t mails = w.outbox().size();
+  struct Attempt {
+    const char* name;
+    json invited, project;
+  };
+  const std::vector<Attempt> attempts = {{"no key", nullptr, nullptr},
+                                         {"from the space's page", nullptr, s},
+                                         {"a guess", "guess", s},
+                                         {"the inviter's id", ann, s},
+                                         {"another team's invitee's key", other_key, nullptr}};
+  for (const auto& a : attempts) {
+    SCOPED_TRACE(a.name);
+    EXPECT_EQ(claim(a.invited, a.project), domain::accounts::kInvitationWaiting);
+  }
+  EXPECT_EQ(w.error("", kEdiUserBasic, {{"id", invitee}, {"email", "new@example.test"}}),
+            domain::accounts::kInvitationWaiting);
+  // Even with a session, an invitee who has not claimed their account joins no space.
+  EXPECT_EQ(w.error(id_of("solo@example.test"), kJoinProject, {{"project", s}}), "No such space");
+
+  // Nothing was claimed: the account still waits outside the team, without a password.
+  auto row = w.db().query_one("SELECT is_auth, password_hash FROM users WHERE id = ?", {invitee});
+  EXPECT_FALSE(store::boolean(*row, "is_auth"));
+  EXPECT_TRUE(store::is_null(*row, "password_hash"));
+  json team = w.data(ann, "{ getTeam { users { id } invited { id } } }")["getTeam"];
+  auto waiting = ids(team["invited"]);
+  EXPECT_NE(std::find(waiting.begin(), waiting.end(), invitee), waiting.end());
+  EXPECT_EQ(ids(team["users"]), std::vector<std::string>{ann});
+  ASSERT_EQ(w.outbox().size(), mails + 1);
+  std::string reminder = w.outbox().back();
+  EXPECT_NE(reminder.find("To: new@example.test"), std::string::npos);
+  EXPECT_NE(reminder.find("/signup/user/i/"), std::string::npos) << reminder;
+
+  // From the fresh link the invitee claims the account and is in the team and the space,
+  // their address proven; every key of the account is spent.
+  std::string fresh_key = invitation_key(reminder);
+  ASSERT_FALSE(fresh_key.empty());
+  EXPECT_EQ(claim(fresh_key, nullptr), "");
+  EXPECT_EQ(w.data(invitee, "{ getTeam { id } }")["getTeam"]["id"], alpha);
+  bool in_space = false;
+  json spaces = w.data(invitee, kGetProjects)["getProjects"];
+  for (const auto& p : spaces) in_space = in_space || p["id"] == s;
+  EXPECT_TRUE(in_space);
+  EXPECT_TRUE(store::boolean(
+      *w.db().query_one("SELECT verified FROM users WHERE id = ?", {invitee}), "verified"));
+  EXPECT_EQ(claim(key, s), "Email already in use");
+  EXPECT_FALSE(w.db().query_one("SELECT 1 FROM invitation_keys WHERE user_id = ?", {invitee}));
 }
 
 TEST_F(Invitations, RegisteredUserInvitedIntoAnotherTeamGetsOnePersonalSpaceThere) {

@@ -5,6 +5,7 @@
 
 #include "auth/crypto.hpp"
 #include "config/log.hpp"
+#include "domain/accounts/invited_accounts.hpp"
 #include "domain/accounts/joining.hpp"
 #include "domain/accounts/publish.hpp"
 #include "domain/accounts/records.hpp"
@@ -303,72 +304,63 @@ json set_user_basic(const ResolveInfo& info) {
   if (has_arg(info, "project") && arg_text(info, "project") != "overview")
     project = arg_text(info, "project");
 
+  std::optional<std::string> profile_img;
+  if (has_arg(info, "profileImg")) profile_img = arg_text(info, "profileImg");
+
   std::string hash = auth::hash_password(password);
   std::string user_id;
+  bool needs_invitation_key = false;
   std::optional<json> answer;
   db.transaction([&] {
     auto existing = user_by_email(db, email);
     if (existing && store::boolean(*existing, "is_auth")) throw bad_input("Email already in use");
     if (existing) {
-      // Someone invited this address: the account exists and now gets its owner.
+      // Someone invited this address: the account exists and gets its owner once they show
+      // the invitation mail's key, which also proves the address.
       user_id = store::text(*existing, "id");
-      db.execute(
-          "UPDATE users SET password_hash = ?, firstname = ?, lastname = ?, profile_img = "
-          "COALESCE(?, profile_img), is_auth = 1, login = 'email', updated_at = ? WHERE id = ?",
-          {hash, firstname, lastname,
-           store::nullable(has_arg(info, "profileImg") ? std::optional(arg_text(info, "profileImg"))
-                                                       : std::nullopt),
-           store::iso_now(), user_id});
-      db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {user_id});
+      if (!invitation_key_valid(db, user_id, arg_text(info, "invited"))) {
+        needs_invitation_key = true;
+        return;
+      }
+      complete_invited_account(db, user_id, {firstname, lastname, "email", hash, profile_img});
     } else {
       NewUser nu;
       nu.email = email;
       nu.password_hash = hash;
       nu.firstname = firstname;
       nu.lastname = lastname;
-      if (has_arg(info, "profileImg")) nu.profile_img = arg_text(info, "profileImg");
+      nu.profile_img = profile_img;
       user_id = insert_user(db, nu);
     }
     if (project) join_project(db, user_id, *project);
     set_up_new_member(db, user_id, firstname);
-    send_verification(ctx, user_id, email, firstname);
+    if (!existing) send_verification(ctx, user_id, email, firstname);
     answer = sign_in(ctx, user_id);
   });
+  if (needs_invitation_key) {
+    remind_invitee(ctx, user_id, email);
+    throw bad_input(kInvitationWaiting);
+  }
   publish_user(*ctx.services, user_id);
   if (project) publish_project(*ctx.services, *project);
   return *answer;
 }
 
+// The form of an invitation that named its account by id. The id is no proof (every member
+// of the inviting team sees it), so the account is completed only from the invitation mail's
+// key: the invitee is sent a fresh one.
 json edi_user_basic(const ResolveInfo& info) {
   auto& ctx = context(info);
   auto& db = ctx.services->db;
   std::string id = arg_text(info, "id");
   std::string email = checked_email(info);
-  std::string password = arg_text(info, "password");
-  check_password(password);
+  check_password(arg_text(info, "password"));
   auto row = db.query_one("SELECT email, is_auth FROM users WHERE id = ?", {id});
-  // Only an invitation still waiting for its owner can be completed, and only for the
-  // address it was sent to; otherwise anyone knowing an id could take an account over.
   if (!row || store::boolean(*row, "is_auth") ||
       normalise_email(store::text(*row, "email")) != email)
     throw bad_input("This invitation is not valid");
-  std::string hash = auth::hash_password(password);
-  std::optional<json> answer;
-  db.transaction([&] {
-    db.execute(
-        "UPDATE users SET password_hash = ?, firstname = ?, lastname = ?, profile_img = "
-        "COALESCE(?, profile_img), is_auth = 1, verified = 1, login = 'email', updated_at = ? "
-        "WHERE id = ?",
-        {hash, arg_text(info, "firstname"), arg_text(info, "lastname"),
-         store::nullable(has_arg(info, "profileImg") ? std::optional(arg_text(info, "profileImg"))
-                                                     : std::nullopt),
-         store::iso_now(), id});
-    db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {id});
-    set_up_new_member(db, id, arg_text(info, "firstname"));
-    answer = sign_in(ctx, id);
-  });
-  publish_user(*ctx.services, id);
-  return *answer;
+  remind_invitee(ctx, id, email);
+  throw bad_input(kInvitationWaiting);
 }
 
 json resend_email(const ResolveInfo& info) {

@@ -1,5 +1,6 @@
 #include "domain/accounts/social_sign_in.hpp"
 
+#include "domain/accounts/invited_accounts.hpp"
 #include "domain/accounts/joining.hpp"
 #include "domain/accounts/publish.hpp"
 #include "domain/accounts/records.hpp"
@@ -23,17 +24,6 @@ void remember_identity(store::Database& db, const SocialIdentity& identity,
       {identity.provider, identity.subject, user_id, identity.email, store::iso_now()});
 }
 
-// An invitation waiting for this address gets its owner: the provider has shown that the
-// visitor controls it, as the verification mail would have.
-void complete_invited(store::Database& db, const std::string& user_id,
-                      const SocialIdentity& identity) {
-  db.execute(
-      "UPDATE users SET firstname = ?, lastname = ?, is_auth = 1, verified = 1, login = ?, "
-      "updated_at = ? WHERE id = ?",
-      {identity.firstname, identity.lastname, identity.provider, store::iso_now(), user_id});
-  db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {user_id});
-}
-
 }  // namespace
 
 SocialSignIn social_sign_in(RequestContext& ctx, const SocialIdentity& identity,
@@ -50,7 +40,11 @@ SocialSignIn social_sign_in(RequestContext& ctx, const SocialIdentity& identity,
                                        {identity.email})) {
       result.user_id = store::text(*row, "id");
       if (!store::boolean(*row, "is_auth")) {
-        complete_invited(db, result.user_id, identity);
+        // An invitation waiting for this address gets its owner: the provider has shown that
+        // the visitor controls it, as the invitation mail's key would have.
+        complete_invited_account(
+            db, result.user_id,
+            {identity.firstname, identity.lastname, identity.provider, std::nullopt, std::nullopt});
         first_session = true;
       } else {
         db.execute("UPDATE users SET verified = 1, updated_at = ? WHERE id = ?",

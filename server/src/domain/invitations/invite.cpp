@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "domain/accounts/invited_accounts.hpp"
 #include "domain/accounts/records.hpp"
 #include "domain/teams/arguments.hpp"
 #include "http/cookies.hpp"
@@ -44,9 +45,9 @@ std::string normalised_email(const std::string& raw) {
 }
 
 std::string space_invite_link(const std::string& origin, const std::string& space_id,
-                              const std::string& inviter_id) {
+                              const std::string& invitation) {
   return origin + "/signup/invite/" + http::uri_encode_component(space_id) + "/" +
-         http::uri_encode_component(inviter_id);
+         http::uri_encode_component(invitation);
 }
 
 Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
@@ -96,11 +97,15 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
       space_id ? "the space \"" + name_of(db, "SELECT name FROM projects WHERE id = ?", *space_id) +
                      "\" of " + team
                : team;
+  // Someone without an account gets the key that lets them claim it; it takes the place of
+  // the inviter in a space's link, and the sign-up page hands it on.
   std::string link;
+  std::optional<std::string> key;
+  if (!invitee.registered) key = accounts::issue_invitation_key(db, invitee.user_id);
   if (space_id)
-    link = space_invite_link(ctx.origin, *space_id, inviter_id);
-  else if (!invitee.registered)
-    link = ctx.origin + "/signup/user/u/" + http::uri_encode_component(invitee.user_id);
+    link = space_invite_link(ctx.origin, *space_id, key.value_or(inviter_id));
+  else if (key)
+    link = accounts::invitation_sign_up_link(ctx.origin, *key);
   else
     link = ctx.origin + "/";
   std::string action = invitee.registered ? "Open it here:" : "Create your account here:";

@@ -22,11 +22,9 @@ bool may_remove_members(store::Database& db, const std::string& user_id, const S
 bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts& space) {
   if (is_project_member(db, user_id, space.id)) return true;
   if (space.personal) return false;
-  // Any row counts: a member, or someone invited to the team who is only now signing up.
-  return db
-      .query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?",
-                 {space.team_id, user_id})
-      .has_value();
+  // An invitee still waiting in the team has not shown the address is theirs: their account
+  // is completed first, which makes them a member.
+  return is_team_member(db, user_id, space.team_id);
 }
 
 }  // namespace brisklane::domain::spaces

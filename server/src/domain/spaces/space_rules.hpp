@@ -22,8 +22,9 @@ bool may_remove_members(store::Database& db, const std::string& user_id, const S
 
 // Whether `user_id` may enter the space by its id (an invite link, or signing in or up from
 // one). Inviting someone to a space makes them a member straight away, so membership is the
-// space invitation; a team invitation, or belonging to the team, opens the team's shared
-// spaces. Knowing the id alone admits nobody, and a personal space only its owner.
+// space invitation; belonging to the team (a registered invitee joins it at once) opens the
+// team's shared spaces. Knowing the id alone admits nobody, and a personal space only its
+// owner.
 bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts& space);
 
 }  // namespace brisklane::domain::spaces

@@ -65,6 +65,10 @@ void remove_from_team(const Services& s, const std::string& team_id, const std::
     db.execute("UPDATE users SET current_team_id = ? WHERE id = ?",
                {store::nullable(next), user_id});
   });
+  // Their sessions go on (they may belong to other teams), but what their sockets were
+  // allowed to follow was decided with the old membership: they reconnect and are asked again,
+  // and the client refetches what it shows.
+  s.sockets.close_user(user_id);
 }
 
 }  // namespace brisklane::domain::teams
