@@ -209,6 +209,7 @@ describe('workspace with two people', () => {
     await c.getByPlaceholder('Enter your full name').fill('Cy Test');
     await c.getByPlaceholder('Enter your password').fill(PASSWORD);
     await c.getByRole('button', { name: 'Register New Account' }).click();
+    await c.getByRole('button', { name: 'Go to Brisklane' }).click({ timeout: 20_000 });
     await c.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
     await expect(c.getByTestId('team-name').textContent()).resolves.toBe("Ann's team");
   });
