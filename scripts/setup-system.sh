@@ -11,8 +11,10 @@ packages=(
   libwebkit2gtk-4.1-dev libbrotli-dev libsodium-dev libcairo2-dev libnotify-dev
   libcurl4-openssl-dev xvfb xauth x11-utils dbus-x11
   # platform service
-  libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev
+  libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
   libjemalloc-dev
+  # PostgreSQL client library: nothing links it yet; the PostgreSQL storage back-end will
+  libpq-dev
   # web client and browser tests; the colour emoji font draws emoji in user content (document
   # icons, messages) in the browser and the desktop window alike
   nodejs npm chromium fonts-noto-color-emoji

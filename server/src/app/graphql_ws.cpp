@@ -135,7 +135,7 @@ class GraphqlWsHandler : public http::WsHandler,
     }
     auto opener = app_.subscriptions.find(prepared.root_field);
     if (opener == app_.subscriptions.end()) {
-      fail(id, "This subscription is not available", "NOT_IMPLEMENTED");
+      fail(id, std::string(gql::kNotImplemented), "NOT_IMPLEMENTED");
       return;
     }
     domain::SubscriptionSource source;

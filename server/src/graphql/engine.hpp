@@ -58,6 +58,10 @@ struct Error {
 
 json errors_to_json(const std::vector<Error>& errors);
 
+// The message of a query or mutation root field that has no resolver (with the extension code
+// NOT_IMPLEMENTED): the field is null and the error says the service does not do it yet.
+inline constexpr std::string_view kNotImplemented = "Not implemented";
+
 // Thrown by Schema::parse and Schema::resolve; errors carry SDL line/column.
 struct SchemaError : std::runtime_error {
   explicit SchemaError(std::vector<Error> errs);
@@ -131,6 +135,10 @@ class Schema {
 
   bool has_type(std::string_view name) const;
   bool has_field(std::string_view type_name, std::string_view field_name) const;
+  // Field names of an object or interface type in the order written; empty for other types.
+  std::vector<std::string> field_names(std::string_view type_name) const;
+  // Whether a resolver is bound to the field (false for unknown fields).
+  bool has_resolver(std::string_view type_name, std::string_view field_name) const;
   // Root operation type names ("Query", "Mutation", "Subscription" unless renamed);
   // empty when the schema has no such root.
   std::string query_type() const;
@@ -188,9 +196,10 @@ class Engine {
   Engine& operator=(Engine&&) noexcept;
 
   // Parse, validate, coerce and execute a query or mutation (mutation root fields run
-  // serially in document order). A subscription operation gets an error here; use
-  // prepare + execute_event. Returns {"data": ..., "errors"?: [...]}; request-level
-  // errors (syntax, validation, variables) give {"errors": [...]} without "data".
+  // serially in document order). A root field without a resolver fails with kNotImplemented. A
+  // subscription operation gets an error here; use prepare + execute_event. Returns {"data": ...,
+  // "errors"?: [...]}; request-level errors (syntax, validation, variables) give {"errors": [...]}
+  // without "data".
   json execute(const Request& request, void* context = nullptr);
 
   Prepared prepare(const Request& request);

@@ -72,6 +72,8 @@ class Executor {
   }
 
   void set_selection(const SelectionSet* set) { root_set_ = set; }
+  // Subscription events carry the root field's value, so only queries and mutations refuse.
+  void refuse_unresolved_roots() { unresolved_roots_fail_ = true; }
 
  private:
   const SelectionSet& prepared_selection() const { return *root_set_; }
@@ -254,6 +256,12 @@ class Executor {
                      const json& parent, bool parent_owned, json& out) {
     const Selection& first = *group.selections.front();
     if (!def.resolver) {
+      // A query or mutation root field has no parent value to read, so without a resolver it
+      // would answer null as if the operation had succeeded.
+      if (unresolved_roots_fail_ && path_.size() == 1) {
+        field_error(std::string(kNotImplemented), first, {{"code", "NOT_IMPLEMENTED"}});
+        return false;
+      }
       const json* value = &null_json();
       if (parent.is_object()) {
         auto it = parent.find(def.name);
@@ -467,6 +475,7 @@ class Executor {
   void* ctx_;
   const EngineOptions& options_;
   const SelectionSet* root_set_ = nullptr;
+  bool unresolved_roots_fail_ = false;
   std::vector<Error> errors_;
   std::vector<PathSegment> path_;
   json resolver_path_ = json::array();
@@ -618,6 +627,7 @@ json Engine::execute(const Prepared& prepared, void* context) {
   if (!root) return request_errors({plain_error("The schema has no root for this operation.")});
   Executor exec(schema_.data(), *prepared.op, context, options_);
   exec.set_selection(&prepared.op->op->selection);
+  exec.refuse_unresolved_roots();
   return exec.run(*root, empty_object());
 }
 

@@ -426,6 +426,20 @@ bool Schema::has_field(std::string_view type_name, std::string_view field_name) 
   return t && t->field(field_name);
 }
 
+std::vector<std::string> Schema::field_names(std::string_view type_name) const {
+  std::vector<std::string> names;
+  if (const TypeDef* t = data_->type(type_name)) {
+    for (const auto& f : t->fields) names.push_back(f.name);
+  }
+  return names;
+}
+
+bool Schema::has_resolver(std::string_view type_name, std::string_view field_name) const {
+  const TypeDef* t = data_->type(type_name);
+  const FieldDef* f = t ? t->field(field_name) : nullptr;
+  return f && f->resolver;
+}
+
 std::string Schema::query_type() const {
   return data_->query_type;
 }

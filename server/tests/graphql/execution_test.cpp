@@ -297,6 +297,40 @@ TEST_F(Execution, LeafValuesAreSerialisedByTheirType) {
             std::string::npos);
 }
 
+TEST(UnresolvedRootFields, FailLoudlyInsteadOfAnsweringNull) {
+  // Only "nums" is bound: every other root field is a promise the service does not keep yet.
+  Schema s = testing::fixture_schema();
+  s.resolve("Query", "nums", [](const ResolveInfo&) { return json::array({1}); });
+  Engine engine(s);
+  const json not_implemented = {{"code", "NOT_IMPLEMENTED"}};
+
+  json r = engine.execute({"{ nums later: failing }", "", {}});
+  EXPECT_EQ(r["data"].dump(), R"({"nums":[1],"later":null})");
+  ASSERT_EQ(r["errors"].size(), 1u);
+  EXPECT_EQ(r["errors"][0]["message"], "Not implemented");
+  EXPECT_EQ(r["errors"][0]["path"], json::array({"later"}));
+  EXPECT_EQ(r["errors"][0]["extensions"], not_implemented);
+
+  // A non-null root nulls the data, as any failed non-null field does.
+  r = engine.execute({"{ failingRequired }", "", {}});
+  EXPECT_TRUE(r["data"].is_null());
+  EXPECT_EQ(r["errors"][0]["extensions"], not_implemented);
+
+  r = engine.execute({R"(mutation { append(text: "x") })", "", {}});
+  EXPECT_TRUE(r["data"].is_null());
+  EXPECT_EQ(r["errors"][0]["message"], "Not implemented");
+
+  // Nested fields without resolvers still read their parent's members.
+  s.resolve("Query", "user", [](const ResolveInfo&) {
+    return json{{"id", "u1"}, {"name", "Ada"}};
+  });
+  EXPECT_EQ(Engine(s).execute({R"({ user(id: 1) { name } __typename })", "", {}}).dump(),
+            R"({"data":{"user":{"name":"Ada"},"__typename":"Query"}})");
+  EXPECT_TRUE(s.has_resolver("Query", "nums"));
+  EXPECT_FALSE(s.has_resolver("Query", "failing"));
+  EXPECT_EQ(s.field_names("Mutation"), std::vector<std::string>{"append"});
+}
+
 TEST_F(Execution, DocumentCacheIsBoundedAndReused) {
   run("{ a: users { id } }");
   run("{ b: users { id } }");

@@ -92,6 +92,7 @@ class InProcessService {
                                           const json& variables = json::object());
 
   store::Database& db() { return app_->services.db; }
+  app::GraphqlApp& app() { return *app_; }
 
  private:
   std::filesystem::path root_;

@@ -10,6 +10,7 @@ import {
 } from 'graphql';
 import { describe, expect, it } from 'vitest';
 import schemaSdl from '../../../server/schema.graphql?raw';
+import servedListing from '../../../server/served_root_fields.txt?raw';
 import * as catalog from './index';
 
 const schema = buildSchema(schemaSdl);
@@ -160,6 +161,60 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
   SUB_GITHUB_INSTALLATION: ['subscription', 'SubGithubInstallation', 'subGithubInstallation'],
 };
 
+// Operations of areas the service does not answer yet: their root fields answer "Not
+// implemented", so the screens that send them cannot work. Each entry leaves this list when
+// its area is built; an operation the service answers must not stay on it.
+const NOT_YET_SERVED = new Set<string>([
+  // Accounts: referral, browser id, account removal, profile, language and settings.
+  'GET_REFERRAL_TOKEN', 'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
+  'SET_SETTING',
+  // Team reports and the team data summary.
+  'GET_TEAM_DATA', 'GET_REPORT', 'GET_REPORTS',
+  // Tasks beyond create and edit: removal, copies, following, subtask order, time, tags, PRs.
+  'DEL_TASK', 'DUPLICATE_TASK', 'FOLLOW_TASK', 'UNFOLLOW_TASK', 'UPDATE_SUBTASK_POSITION',
+  'ADD_TIME_ENTRY', 'REMOVE_TIME_ENTRY', 'SET_TAG', 'EDI_TAG', 'DEL_TAG', 'LINK_GITHUB_PR',
+  // Chats: writing messages, reactions, read marks and their live updates.
+  'SUB_PRIVAT', 'SET_MESSAGE', 'EDI_MESSAGE', 'DEL_MESSAGE', 'SUB_MESSAGE', 'SET_REACTION',
+  'DEL_REACTION', 'SUB_REACTION', 'LAST_VIEWED',
+  // Documents: one document, the public page, changes and live updates.
+  'GET_WALL', 'GET_WALL_PUBLIC', 'SET_WORKSPACE', 'EDI_WALL', 'DEL_WORKSPACE', 'SUB_DOC',
+  'SIGNED_DOWNLOAD_PUBLIC_URL_DOC',
+  // Files and folders: uploads, downloads, changes and live updates; picture suggestions.
+  'SIGNED_UPLOAD_URL_QUERY', 'SIGNED_DOWNLOAD_PUBLIC_URL_QUERY', 'GET_FILE', 'SET_FILE',
+  'EDI_FILE', 'DEL_FILE', 'SUB_FILE', 'GET_FOLDER', 'SET_FOLDER', 'EDI_FOLDER', 'DEL_FOLDER',
+  'SUB_FOLDER', 'PICS_QUERY',
+  // Meeting rooms and calls.
+  'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
+  'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',
+  // Events and calendar sync.
+  'GET_EVENT', 'SET_EVENT', 'EDI_EVENT', 'DEL_EVENT', 'SUB_EVENT', 'GET_EVENTS_CALENDAR',
+  'GET_EVENTS_TASKS', 'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR',
+  'SELECT_CALENDAR', 'REMOVE_CALENDAR_ACCOUNT',
+  // Notifications: live updates and read marks.
+  'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
+  // Search.
+  'GET_SEARCH',
+  // AI conversations: starting, removing and asking.
+  'SET_AI_CONVERSATION', 'DEL_AI_CONVERSATION', 'SET_AI_MESSAGE',
+  // Dictation.
+  'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION', 'SUB_SPEECH_TRANSCRIPTION',
+  // GitHub integration.
+  'GET_GITHUB_INSTALLATIONS', 'UPDATE_GITHUB_SYNC_SETTINGS', 'DISCONNECT_GITHUB_INSTALLATION',
+  'SUB_GITHUB_INSTALLATION',
+]);
+
+// "<Type>.<field>" → whether the service answers it, from the listing the service's own test
+// keeps in step with its resolvers.
+const served = new Map(
+  servedListing
+    .split('\n')
+    .filter((line) => line.trim() !== '' && !line.startsWith('#'))
+    .map((line): [string, boolean] => {
+      const [field, state] = line.trim().split(/\s+/);
+      return [field, state === 'served'];
+    }),
+);
+
 function isDocument(value: unknown): value is DocumentNode {
   return (
     typeof value === 'object' &&
@@ -241,6 +296,33 @@ describe('operation catalog', () => {
       })
       .sort();
     expect(passed).toEqual(declared);
+  });
+
+  it('lists every root field of the schema in the service listing', () => {
+    const roots = [schema.getQueryType(), schema.getMutationType(), schema.getSubscriptionType()];
+    const fields = roots.flatMap((type) =>
+      type ? Object.keys(type.getFields()).map((field) => `${type.name}.${field}`) : [],
+    );
+    expect([...served.keys()].sort()).toEqual(fields.sort());
+  });
+
+  it.each(documents)('%s selects only root fields the service answers, unless listed as not yet served', (name, doc) => {
+    const op = operationOf(doc);
+    const root = schema.getRootType(op.operation);
+    const unserved = op.selectionSet.selections
+      .filter((s): s is FieldNode => s.kind === Kind.FIELD && !s.name.value.startsWith('__'))
+      .map((s) => `${root?.name}.${s.name.value}`)
+      .filter((field) => served.get(field) !== true);
+    if (NOT_YET_SERVED.has(name)) {
+      expect(unserved, `${name} is answered now: take it off NOT_YET_SERVED`).not.toEqual([]);
+    } else {
+      expect(unserved, `${name} would be answered "Not implemented"`).toEqual([]);
+    }
+  });
+
+  it('lists only catalogue operations as not yet served', () => {
+    const names = new Set(documents.map(([name]) => name));
+    expect([...NOT_YET_SERVED].filter((name) => !names.has(name))).toEqual([]);
   });
 
   it('gives every operation a unique name', () => {
