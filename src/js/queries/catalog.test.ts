@@ -165,8 +165,8 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // implemented", so the screens that send them cannot work. Each entry leaves this list when
 // its area is built; an operation the service answers must not stay on it.
 const NOT_YET_SERVED = new Set<string>([
-  // Accounts: referral, browser id, account removal, profile, language and settings.
-  'GET_REFERRAL_TOKEN', 'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
+  // Accounts: browser id, account removal, profile, language and settings.
+  'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
   'SET_SETTING',
   // Team reports and the team data summary.
   'GET_TEAM_DATA', 'GET_REPORT', 'GET_REPORTS',
