@@ -268,9 +268,10 @@ json directive_values(const SchemaData& s) {
        {argument("reason", "Why it is deprecated and what to use instead (Markdown).",
                  make_named("String"), "No longer supported")}},
       {"specifiedBy",
-       "Names the specification a custom scalar follows.",
+       "Exposes a URL that specifies the behaviour of this scalar.",
        {"SCALAR"},
-       {argument("url", "The address of the specification.", make_non_null(make_named("String")))}},
+       {argument("url", "The URL that specifies the behaviour of this scalar.",
+                 make_non_null(make_named("String")))}},
   };
   json out = json::array();
   for (const auto& spec : specs) {
