@@ -1,23 +1,12 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { gql, launchBrowser, registeredAccount, signIn, startServer, type RunningBrowser, type RunningServer } from './support';
+import { gql, registeredAccount, signIn, sharedServiceAndBrowser } from './support';
 
 // What a new user meets in the workspace, against the real service: a self-hosted page that
 // loads everything from its own origin and finds every file it asks for, and dialogs that
 // refuse bad input without breaking the page.
 
-let server: RunningServer;
-let chrome: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
+const suite = sharedServiceAndBrowser();
 
 interface PageTraffic {
   requested: string[];
@@ -42,9 +31,9 @@ function watchTraffic(page: Page): PageTraffic {
 }
 
 async function newcomer(who: string): Promise<Page> {
-  const email = await registeredAccount(server, { firstname: who });
-  const page = await chrome.newPage({ viewport: { width: 1600, height: 900 } });
-  await signIn(page, server, email);
+  const email = await registeredAccount(suite.server, { firstname: who });
+  const page = await suite.chrome.newPage({ viewport: { width: 1600, height: 900 } });
+  await signIn(page, suite.server, email);
   return page;
 }
 
@@ -59,15 +48,15 @@ describe('a newcomer in the workspace', () => {
     expect(personal).toBeDefined();
 
     const traffic = watchTraffic(page);
-    await page.goto(`${server.url}/overview`);
+    await page.goto(`${suite.server.url}/overview`);
     await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
-    await page.goto(`${server.url}/${personal?.id}/tasks`);
+    await page.goto(`${suite.server.url}/${personal?.id}/tasks`);
     await page.getByTestId('task-column').first().waitFor({ timeout: 20_000 });
     const pictures = page.locator('.bl-column__empty img');
     await pictures.first().waitFor();
     await page.waitForLoadState('networkidle');
 
-    const { origin } = new URL(server.url);
+    const { origin } = new URL(suite.server.url);
     const elsewhere = traffic.requested.filter((url) => !/^(data|blob):/.test(url) && new URL(url).origin !== origin);
     expect(elsewhere).toEqual([]);
     expect(traffic.failed).toEqual([]);

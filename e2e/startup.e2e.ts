@@ -1,26 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import { sharedServiceAndBrowser } from './support';
 
-let server: RunningServer;
-let chrome: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
+const suite = sharedServiceAndBrowser();
 
 const screenOf = (page: Page, name: string) => page.locator(`[data-screen="${name}"]`);
 
 describe('client start-up', () => {
   it('opening / signed out lands on /signin with the query kept', async () => {
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/?invite=abc&x=1`);
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/?invite=abc&x=1`);
     await screenOf(page, 'signin').waitFor();
     expect(new URL(page.url()).pathname + new URL(page.url()).search).toBe('/signin?invite=abc&x=1');
     expect(await page.title()).toBe('Brisklane - All in one platform for your team and your work');
@@ -29,18 +18,18 @@ describe('client start-up', () => {
   });
 
   it('keeps /signin light when darkmode is "true", while other pages turn dark', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await page.addInitScript(() => localStorage.setItem('darkmode', 'true'));
-    await page.goto(`${server.url}/signin`);
+    await page.goto(`${suite.server.url}/signin`);
     await screenOf(page, 'signin').waitFor();
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('light');
-    await page.goto(`${server.url}/share/doc/d1`);
+    await page.goto(`${suite.server.url}/share/doc/d1`);
     await screenOf(page, 'share-doc').waitFor();
     expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe('dark');
   });
 
   it('on a lightweight route the loading screen fades without waiting for a dashboard', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await page.addInitScript(() => {
       // Record each state the cover passes through.
       const seen: string[] = [];
@@ -51,7 +40,7 @@ describe('client start-up', () => {
         if (seen[seen.length - 1] !== state) seen.push(state);
       }).observe(document, { subtree: true, childList: true, attributes: true });
     });
-    await page.goto(`${server.url}/share/doc/d1`);
+    await page.goto(`${suite.server.url}/share/doc/d1`);
     await page.locator('[data-testid="bl-loading"]').waitFor({ state: 'detached' });
     await screenOf(page, 'share-doc').waitFor();
     const states = await page.evaluate(() => (window as unknown as { coverStates: string[] }).coverStates);
@@ -59,12 +48,12 @@ describe('client start-up', () => {
   });
 
   it('a stale-chunk error reloads the page once', async () => {
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/signin`);
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/signin`);
     await screenOf(page, 'signin').waitFor();
     await page.evaluate(() => sessionStorage.setItem('page-id', 'before'));
     const reloaded = page.waitForEvent('load');
-    // Two chunks of an older build that the server no longer has, neither caught.
+    // Two chunks of an older build that the suite.server no longer has, neither caught.
     // A string, so that the test runner leaves these imports to the page.
     await page.evaluate(`void import('/assets/Gone-AAAA1111.js'); void import('/assets/Gone-BBBB2222.js');`);
     await reloaded;
@@ -77,8 +66,8 @@ describe('client start-up', () => {
   });
 
   it('a toast raised through the showToast event appears and can be dismissed', async () => {
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/signin`);
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/signin`);
     await screenOf(page, 'signin').waitFor();
     await page.evaluate(() =>
       window.dispatchEvent(

@@ -1,24 +1,13 @@
 import { request as httpRequest } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CLIENT_DIR, launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import { describe, expect, it } from 'vitest';
+import { CLIENT_DIR, sharedServiceAndBrowser } from './support';
 
 // The built client as the service sends it: the build's compressed copies to a browser that
 // takes them, the file's own bytes to a client that offers nothing.
 
-let server: RunningServer;
-let chrome: RunningBrowser;
-
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
+const suite = sharedServiceAndBrowser();
 
 interface RawAnswer {
   status: number;
@@ -29,7 +18,7 @@ interface RawAnswer {
 /** One request with exactly the headers given (fetch would add and undo its own Accept-Encoding). */
 function rawGet(path: string, headers: Record<string, string> = {}): Promise<RawAnswer> {
   return new Promise((resolve, reject) => {
-    const req = httpRequest(`${server.url}${path}`, { headers }, (res) => {
+    const req = httpRequest(`${suite.server.url}${path}`, { headers }, (res) => {
       const chunks: Buffer[] = [];
       res.on('data', (chunk: Buffer) => chunks.push(chunk));
       res.on('end', () => resolve({ status: res.statusCode ?? 0, headers: res.headers, body: Buffer.concat(chunks) }));
@@ -47,12 +36,12 @@ async function entryChunkPath(): Promise<string> {
   return match[1];
 }
 
-describe('the service as the client web server', () => {
+describe('the service as the client web suite.server', () => {
   it('sends the entry chunk to Chromium as Brotli, cached for good, and the page still starts', async () => {
     const entry = await entryChunkPath();
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     const answer = page.waitForResponse((response) => new URL(response.url()).pathname === entry);
-    await page.goto(`${server.url}/signin`);
+    await page.goto(`${suite.server.url}/signin`);
     const response = await answer;
     const headers = response.headers();
     expect(headers['content-encoding']).toBe('br');

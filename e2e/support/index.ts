@@ -4,3 +4,5 @@ export { launchBrowser, CHROMIUM, CHROMIUM_ARGS } from './browser';
 export type { RunningBrowser } from './browser';
 export { PASSWORD, freshAddress, graphql, gql, registeredAccount, submitSignIn, signIn, mailedLink } from './accounts';
 export type { GraphqlAnswer, NewAccount } from './accounts';
+export { sharedServiceAndBrowser } from './suite';
+export type { SuiteServices } from './suite';
