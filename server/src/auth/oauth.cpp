@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "input/json_text.hpp"
+#include "input/percent_encoding.hpp"
 
 namespace brisklane::auth::oauth {
 namespace {
@@ -19,13 +20,6 @@ int base64_value(char c) {
   if (c >= '0' && c <= '9') return c - '0' + 52;
   if (c == '+' || c == '-') return 62;
   if (c == '/' || c == '_') return 63;
-  return -1;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
@@ -166,18 +160,7 @@ std::string pkce_challenge(std::string_view verifier) {
 }
 
 std::string url_encode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 0xF]);
-    }
-  }
-  return out;
+  return input::percent_encode(text, input::kRfc3986Unreserved);
 }
 
 namespace {
@@ -191,18 +174,7 @@ std::optional<std::string> encoded_param(std::string_view query, std::string_vie
     auto eq = pair.find('=');
     if (pair.substr(0, eq) != name) continue;
     std::string_view raw = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
-    std::string value;
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-      int hi = 0, lo = 0;
-      if (raw[i] == '%' && i + 2 < raw.size() && (hi = hex_value(raw[i + 1])) >= 0 &&
-          (lo = hex_value(raw[i + 2])) >= 0) {
-        value.push_back(static_cast<char>(hi * 16 + lo));
-        i += 2;
-      } else {
-        value.push_back(plus_is_blank && raw[i] == '+' ? ' ' : raw[i]);
-      }
-    }
-    return value;
+    return input::percent_decode(raw, plus_is_blank ? input::Plus::Blank : input::Plus::Literal);
   }
   return std::nullopt;
 }

@@ -523,8 +523,9 @@ Prepared Engine::prepare(const Request& request) {
     auto fresh = std::make_shared<CachedDocument>();
     try {
       fresh->doc = parse_document(request.query, options_.max_tokens);
-      fresh->errors =
+      auto faults =
           validate(schema_.data(), fresh->doc, {options_.max_depth, options_.introspection});
+      fresh->errors.assign(faults.begin(), faults.end());
     } catch (const SyntaxError& e) {
       fresh->errors = {{e.what(), {e.loc}, nullptr, nullptr}};
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "input/percent_encoding.hpp"
+
 namespace gql::detail {
 namespace {
 
@@ -33,13 +35,6 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 std::string describe_char(char c) {
@@ -255,7 +250,7 @@ Token Lexer::read_string(Location start_loc) {
     if (at + 4 > src_.size()) return -1;
     int v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
-      int h = hex_value(src_[at + i]);
+      int h = brisklane::input::hex_digit_value(src_[at + i]);
       if (h < 0) return -1;
       v = v * 16 + h;
     }
@@ -323,8 +318,9 @@ Token Lexer::read_string(Location start_loc) {
     if (pos_ + 2 < src_.size() && src_[pos_ + 2] == '{') {
       std::size_t i = pos_ + 3;
       int count = 0;
-      while (i < src_.size() && src_[i] != '}' && hex_value(src_[i]) >= 0 && count < 8) {
-        cp = cp * 16 + static_cast<std::uint32_t>(hex_value(src_[i]));
+      while (i < src_.size() && src_[i] != '}' && brisklane::input::hex_digit_value(src_[i]) >= 0 &&
+             count < 8) {
+        cp = cp * 16 + static_cast<std::uint32_t>(brisklane::input::hex_digit_value(src_[i]));
         ++i;
         ++count;
       }

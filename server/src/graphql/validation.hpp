@@ -15,7 +15,57 @@ struct ValidationLimits {
   bool introspection = true;  // false: __schema and __type are refused
 };
 
-std::vector<Error> validate(const SchemaData& schema, Document& doc,
-                            const ValidationLimits& limits = {});
+// The rule a document breaks. Code that needs to know what went wrong asks this, never the
+// message, whose wording is for people.
+enum class ValidationRule {
+  // documents and operations
+  UniqueOperationName,
+  LoneAnonymousOperation,
+  OperationRootKnown,  // the schema has a root for the operation's type
+  SingleSubscriptionRoot,
+  NoSubscriptionIntrospection,
+  DepthLimit,
+  // fields and selections
+  FieldKnown,
+  IntrospectionDisabled,
+  LeafFieldSelections,
+  FieldsMerge,
+  MergeBudget,  // too many repeated fields to check
+  // arguments, variables and values
+  UniqueArgument,
+  ArgumentKnown,
+  RequiredArgument,
+  ValueOfCorrectType,
+  UniqueInputField,
+  InputFieldKnown,
+  RequiredInputField,
+  UniqueVariable,
+  VariableTypeKnown,
+  VariableIsInputType,
+  VariableDefaultValid,
+  VariableDefined,
+  VariableUsed,
+  VariableInAllowedPosition,
+  // directives
+  DirectiveKnown,
+  DirectiveInValidLocation,
+  UniqueDirectivePerLocation,
+  // fragments
+  UniqueFragmentName,
+  FragmentTypeKnown,  // also an inline fragment's type condition
+  FragmentOnCompositeType,
+  FragmentKnown,
+  FragmentSpreadPossible,
+  FragmentUsed,
+  NoFragmentCycles,
+};
+
+struct ValidationError : Error {
+  ValidationRule rule;
+};
+
+// Every fault of the document, each reported once, in the order the rules meet them.
+std::vector<ValidationError> validate(const SchemaData& schema, Document& doc,
+                                      const ValidationLimits& limits = {});
 
 }  // namespace gql::detail

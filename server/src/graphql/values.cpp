@@ -192,7 +192,7 @@ std::vector<Error> coerce_variables(const SchemaData& schema, const Operation& o
 }
 
 std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type, const Value& v,
-                                   const json* variables, std::string& error) {
+                                   const json* variables, std::string& error, LiteralFault* fault) {
   if (v.kind == Value::Kind::Variable) {
     if (!variables) {
       error = "Variable \"$" + v.text + "\" is not allowed in a constant value.";
@@ -211,7 +211,7 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
       error = "Expected value of type \"" + type_to_string(type) + "\", found null.";
       return std::nullopt;
     }
-    auto out = coerce_literal(schema, *type.of, v, variables, error);
+    auto out = coerce_literal(schema, *type.of, v, variables, error, fault);
     if (!out && error.empty()) {
       error = "Expected value of type \"" + type_to_string(type) + "\", found " + print_literal(v) +
               ".";
@@ -222,13 +222,13 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
   if (type.kind == TypeRef::Kind::List) {
     json out = json::array();
     if (v.kind != Value::Kind::List) {
-      auto item = coerce_literal(schema, *type.of, v, variables, error);
+      auto item = coerce_literal(schema, *type.of, v, variables, error, fault);
       if (!item) return std::nullopt;
       out.push_back(std::move(*item));
       return out;
     }
     for (const auto& item_v : v.list) {
-      auto item = coerce_literal(schema, *type.of, item_v, variables, error);
+      auto item = coerce_literal(schema, *type.of, item_v, variables, error, fault);
       if (!item) {
         if (!error.empty() || is_non_null(*type.of)) {
           if (error.empty()) {
@@ -262,6 +262,7 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
         long long x = std::strtoll(v.text.c_str(), nullptr, 10);
         if (errno == ERANGE || x < kIntMin || x > kIntMax) {
           error = "Int cannot represent non 32-bit signed integer value: " + v.text;
+          if (fault) *fault = LiteralFault::OutOfRange;
           return std::nullopt;
         }
         return json(static_cast<std::int64_t>(x));
@@ -271,6 +272,7 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
         double d = std::strtod(v.text.c_str(), nullptr);
         if (!std::isfinite(d)) {
           error = "Float cannot represent non numeric value: " + v.text;
+          if (fault) *fault = LiteralFault::OutOfRange;
           return std::nullopt;
         }
         return json(d);
@@ -317,7 +319,7 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
         }
         std::optional<json> item;
         if (given) {
-          item = coerce_literal(schema, *f.type, *given, variables, error);
+          item = coerce_literal(schema, *f.type, *given, variables, error, fault);
           if (!item && !error.empty()) return std::nullopt;
         }
         if (!item) {

@@ -21,10 +21,18 @@ std::optional<json> coerce_input(const SchemaData& schema, const TypeRef& type, 
 std::vector<Error> coerce_variables(const SchemaData& schema, const Operation& op,
                                     const json& provided, json& coerced);
 
+// Why a literal could not be coerced, for callers that word their own message.
+enum class LiteralFault {
+  None,
+  OutOfRange,  // the right kind of literal, but the scalar cannot hold its value
+};
+
 // Coerces a literal from a document. `variables` null means a constant context
-// (variables not allowed). An absent variable yields nullopt with empty error.
+// (variables not allowed). An absent variable yields nullopt with empty error. `fault`, when
+// given, is set on the failures callers tell apart; it is left alone otherwise.
 std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type, const Value& v,
-                                   const json* variables, std::string& error);
+                                   const json* variables, std::string& error,
+                                   LiteralFault* fault = nullptr);
 
 // Coerces the arguments of a field or directive; on failure returns false and sets
 // the error message (naming the argument).

@@ -1,4 +1,5 @@
-// The only translation unit that includes Beast: the HTTP/WebSocket front.
+// The only translation unit that includes Beast: the HTTP/WebSocket transport (sockets,
+// reading and writing, upgrades). Where each request goes is decided in routing.cpp.
 #include "http/server.hpp"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "config/log.hpp"
-#include "http/static_files.hpp"
+#include "http/routing.hpp"
 
 namespace brisklane::http {
 
@@ -24,42 +25,6 @@ namespace websocket = boost::beast::websocket;
 using tcp = asio::ip::tcp;
 using BeastRequest = bhttp::request<bhttp::string_body>;
 using BeastResponse = bhttp::response<bhttp::string_body>;
-
-std::string Request::header(std::string_view lower_name) const {
-  for (const auto& [name, value] : headers)
-    if (name == lower_name) return value;
-  return {};
-}
-
-bool split_listen_address(const std::string& text, std::string& host, unsigned short& port) {
-  auto colon = text.rfind(':');
-  if (colon == std::string::npos || colon + 1 >= text.size()) return false;
-  std::string h = text.substr(0, colon);
-  if (h.size() >= 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
-  if (h.empty()) return false;
-  unsigned long p = 0;
-  for (char c : text.substr(colon + 1)) {
-    if (c < '0' || c > '9') return false;
-    p = p * 10 + static_cast<unsigned long>(c - '0');
-    if (p > 65535) return false;
-  }
-  host = h;
-  port = static_cast<unsigned short>(p);
-  return true;
-}
-
-bool origin_allowed(const ServerSettings& settings, std::string_view origin,
-                    std::string_view host_header) {
-  if (origin.empty()) return true;  // not a browser, or a same-origin GET
-  if (!host_header.empty()) {
-    std::string own(host_header);
-    if (origin == "http://" + own || origin == "https://" + own) return true;
-  }
-  if (!settings.public_origin.empty() && origin == settings.public_origin) return true;
-  for (const auto& extra : settings.extra_origins)
-    if (origin == extra) return true;
-  return false;
-}
 
 namespace {
 
@@ -76,32 +41,11 @@ struct Shared {
   bool stopping = false;
 };
 
-std::string json_error(std::string_view message) {
-  std::string escaped;
-  for (char c : message) {
-    if (c == '"' || c == '\\') escaped.push_back('\\');
-    escaped.push_back(c);
-  }
-  return "{\"errors\":[{\"message\":\"" + escaped + "\"}]}";
-}
-
-Response error_response(unsigned status, std::string_view message) {
-  Response r;
-  r.status = status;
-  r.body = json_error(message);
-  return r;
-}
-
 Request to_plain(const BeastRequest& req, const std::string& remote) {
   Request out;
   out.method = std::string(req.method_string());
   out.target = std::string(req.target());
-  std::string raw_path = out.target;
-  if (auto q = raw_path.find('?'); q != std::string::npos) {
-    out.query = raw_path.substr(q + 1);
-    raw_path = raw_path.substr(0, q);
-  }
-  out.path = decode_url_path(raw_path).value_or("");
+  split_target(out.target, out.path, out.query);
   out.body = req.body();
   for (const auto& field : req) {
     std::string name(field.name_string());
@@ -110,71 +54,6 @@ Request to_plain(const BeastRequest& req, const std::string& remote) {
   }
   out.remote_address = remote;
   return out;
-}
-
-bool is_api_path(std::string_view path) {
-  return path == "/api" || path.rfind("/api/", 0) == 0;
-}
-bool is_graphql_path(std::string_view path) {
-  return path == "/" || path == "/graphql";
-}
-
-void add_cors(const Shared& shared, const std::string& origin, const std::string& host,
-              Response& res) {
-  if (origin.empty()) return;
-  if (origin == "http://" + host || origin == "https://" + host) return;  // same origin
-  if (!origin_allowed(shared.settings, origin, host)) return;
-  res.headers.emplace_back("Access-Control-Allow-Origin", origin);
-  res.headers.emplace_back("Access-Control-Allow-Credentials", "true");
-  res.headers.emplace_back("Vary", "Origin");
-}
-
-bool checks_cross_site_posts_itself(const Shared& shared, const Request& req) {
-  const auto& paths = shared.settings.cross_site_post_paths;
-  return std::find(paths.begin(), paths.end(), req.path) != paths.end();
-}
-
-void route_http(Shared& shared, const Request& req, const Respond& done) {
-  const std::string origin = req.header("origin");
-  const std::string host = req.header("host");
-  const bool dynamic = is_api_path(req.path) ||
-                       (is_graphql_path(req.path) && req.method != "GET" && req.method != "HEAD");
-  if (dynamic && req.method == "OPTIONS") {
-    Response r;
-    r.status = 204;
-    r.content_type.clear();
-    r.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
-    r.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, Authorization");
-    r.headers.emplace_back("Access-Control-Max-Age", "600");
-    add_cors(shared, origin, host, r);
-    return done(std::move(r));
-  }
-  if (dynamic && req.method == "POST" && !origin_allowed(shared.settings, origin, host) &&
-      !checks_cross_site_posts_itself(shared, req)) {
-    return done(error_response(403, "Cross-site request refused"));
-  }
-  if (is_api_path(req.path) && shared.routes.api_deferred) {
-    return shared.routes.api_deferred(req, [&shared, origin, host, done](Response res) {
-      add_cors(shared, origin, host, res);
-      done(std::move(res));
-    });
-  }
-  Response res;
-  if (is_api_path(req.path)) {
-    res = shared.routes.api ? shared.routes.api(req) : error_response(404, "Not found");
-  } else if (is_graphql_path(req.path) && req.method == "POST") {
-    res = shared.routes.graphql ? shared.routes.graphql(req)
-                                : error_response(503, "GraphQL is not available");
-  } else if (req.path == "/graphql") {
-    res = error_response(405, "Send GraphQL requests with POST, or open a WebSocket");
-    res.headers.emplace_back("Allow", "POST");
-  } else if (req.path.rfind("/collaboration/", 0) == 0) {
-    res = error_response(426, "WebSocket upgrade required");
-  } else {
-    res = serve_static_file(shared.settings.client_dir, req);
-  }
-  add_cors(shared, origin, host, res);
-  done(std::move(res));
 }
 
 BeastResponse to_beast(const Response& res, unsigned version, bool keep_alive, bool head) {
@@ -357,7 +236,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   void read() {
     parser_.emplace();
     parser_->body_limit(shared_.settings.body_limit);
-    parser_->header_limit(16 * 1024);
+    parser_->header_limit(kHeaderLimit);
     stream_.expires_after(std::chrono::seconds(60));
     busy_ = false;
     bhttp::async_read(
@@ -372,14 +251,14 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
       return close();
     }
     if (ec == bhttp::error::body_limit) {
-      return reply_and_close(error_response(413, "Request body too large"));
+      return reply_and_close(unreadable_response(Unreadable::BodyTooLarge));
     }
     if (ec == bhttp::error::header_limit) {
-      return reply_and_close(error_response(431, "Request headers too large"));
+      return reply_and_close(unreadable_response(Unreadable::HeadersTooLarge));
     }
     if (ec) {
       if (ec.category() == beast::error_code(bhttp::error::bad_target).category())
-        return reply_and_close(error_response(400, "Malformed HTTP request"));
+        return reply_and_close(unreadable_response(Unreadable::Malformed));
       return close();
     }
     BeastRequest req = parser_->release();
@@ -401,7 +280,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
                      });
     };
     try {
-      route_http(shared_, plain, done);
+      route_http(shared_.settings, shared_.routes, plain, done);
     } catch (const std::exception& e) {
       log::error(std::string("request failed: ") + e.what());
       done(error_response(500, "Internal server error"));
@@ -409,21 +288,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   }
 
   void upgrade(BeastRequest req, const Request& plain) {
-    WsRoute* route = nullptr;
-    if (plain.path == "/graphql" && shared_.routes.graphql_ws) route = &shared_.routes.graphql_ws;
-    if (plain.path.rfind("/collaboration/", 0) == 0 && shared_.routes.collaboration_ws)
-      route = &shared_.routes.collaboration_ws;
-    if (!route) return reply_and_close(error_response(404, "No WebSocket here"));
-    if (!origin_allowed(shared_.settings, plain.header("origin"), plain.header("host")))
-      return reply_and_close(error_response(403, "Cross-site WebSocket refused"));
-
-    WsAcceptance accepted;
-    try {
-      accepted = (*route)(plain);
-    } catch (const std::exception& e) {
-      log::error(std::string("WebSocket route failed: ") + e.what());
-      accepted.refusal = error_response(500, "Internal server error");
-    }
+    WsAcceptance accepted = route_upgrade(shared_.settings, shared_.routes, plain);
     if (!accepted.handler) return reply_and_close(accepted.refusal);
     auto session = std::make_shared<WsSession>(shared_, std::move(stream_));
     shared_.live.erase(shared_from_this());

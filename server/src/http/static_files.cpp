@@ -9,17 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "input/percent_encoding.hpp"
+
 namespace brisklane::http {
 namespace fs = std::filesystem;
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_file(const fs::path& p) {
   std::error_code ec;
@@ -44,24 +39,7 @@ StaticResolution found(const fs::path& file, std::string_view path) {
 }  // namespace
 
 std::optional<std::string> decode_url_path(std::string_view raw) {
-  std::string out;
-  out.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '%') {
-      if (i + 2 >= raw.size()) return std::nullopt;
-      int hi = hex_value(raw[i + 1]);
-      int lo = hex_value(raw[i + 2]);
-      if (hi < 0 || lo < 0) return std::nullopt;
-      char decoded = static_cast<char>(hi * 16 + lo);
-      if (decoded == '\0') return std::nullopt;
-      out.push_back(decoded);
-      i += 2;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
+  return input::percent_decode_path(raw);
 }
 
 std::string content_type_for(const fs::path& file) {
