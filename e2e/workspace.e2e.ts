@@ -2,7 +2,7 @@ import { readdir, readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import { confirmAddress, launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
 
 // The workspace frame as two people use it at once, each in their own browser context,
 // against the real service; invitation mail is read from the service's outbox folder.
@@ -41,6 +41,7 @@ async function registeredAccount(firstname: string): Promise<string> {
     { email, password: PASSWORD, firstname },
   );
   expect(result.errors).toBeUndefined();
+  await confirmAddress(server, email);
   return email;
 }
 

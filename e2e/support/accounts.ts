@@ -49,7 +49,10 @@ export interface NewAccount {
   who?: string;
 }
 
-/** An account made through the service directly (password PASSWORD); its address. */
+/**
+ * An account made through the service directly (password PASSWORD), its address confirmed with
+ * the mailed link as its owner would; its address.
+ */
 export async function registeredAccount(server: RunningServer, account: NewAccount): Promise<string> {
   const email = freshAddress(account.who ?? account.firstname.toLowerCase());
   const result = await graphql(
@@ -58,7 +61,20 @@ export async function registeredAccount(server: RunningServer, account: NewAccou
     { email, password: PASSWORD, firstname: account.firstname, lastname: account.lastname ?? 'Test' },
   );
   expect(result.errors).toBeUndefined();
+  await confirmAddress(server, email);
   return email;
+}
+
+/** Follows the verification link mailed to `email`, as the address's owner would. */
+export async function confirmAddress(server: RunningServer, email: string) {
+  const link = await mailedLink(server, email, /https?:\/\/\S+\/signup\/verify\?\S+/, `verification mail to ${email}`);
+  const params = new URL(link, server.url).searchParams;
+  const result = await graphql(
+    server,
+    'query ($email: String!, $token: String!) { verifyAccount(email: $email, token: $token) { token } }',
+    { email: params.get('email'), token: params.get('token') },
+  );
+  expect(result.errors).toBeUndefined();
 }
 
 /** Fills and sends the sign-in form, without waiting for its outcome. */

@@ -31,6 +31,12 @@ Member join(RunningService& service, const std::string& name, const json& projec
   }
   json r = m.browser.graphql(kSignUp, vars);
   m.id = r["data"]["setUserBasic"]["user"]["id"];
+  // A fresh account confirms its address, as its owner would, so invitations reach it.
+  if (project.is_null())
+    m.browser.graphql(
+        "query V($email: String!, $token: String!) { verifyAccount(email: $email, token: $token) "
+        "{ token } }",
+        {{"email", email}, {"token", link_parameter(service.latest_mail_to(email), "token")}});
   m.team = m.browser.graphql("{ getTeam { id } }")["data"]["getTeam"]["id"];
   m.space = m.browser.graphql("{ getProjects { id } }")["data"]["getProjects"][0]["id"];
   return m;

@@ -393,6 +393,18 @@ CREATE TABLE invitation_keys (
 );
 CREATE INDEX invitation_keys_user ON invitation_keys(user_id);
 )sql"},
+      {7, "pending space invitations", R"sql(
+-- A space invitation for an account whose address is not confirmed yet: it becomes a
+-- membership when the owner confirms the address, so registering someone else's address
+-- opens nothing.
+CREATE TABLE pending_project_members (
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (project_id, user_id)
+);
+CREATE INDEX pending_project_members_user ON pending_project_members(user_id);
+)sql"},
   };
   return list;
 }

@@ -13,6 +13,15 @@ constexpr const char* kSignUpInvited =
     "$invited: ID) { setUserBasic(firstname: $firstname, lastname: \" \", email: $email, "
     "password: $password, project: $project, invited: $invited) { user { id } } }";
 
+constexpr const char* kVerifyAccount =
+    "query VerifyAccount($email: String!, $token: String!) { verifyAccount(email: $email, "
+    "token: $token) { user { id } } }";
+constexpr const char* kForgotPassword =
+    "mutation ForgotPassword($email: String!) { forgotPassword(email: $email) }";
+constexpr const char* kUpdatePassword =
+    "mutation UpdatePassword($email: String!, $password: String!, $token: String!) { "
+    "updatePassword(email: $email, password: $password, token: $token) { user { id } } }";
+
 class Invitations : public ::testing::Test {
  protected:
   Workspace w;
@@ -286,10 +295,79 @@ TEST_F(Invitations, SigningInOrUpFromALinkJoinsOnlyAnInvitedSpace) {
   EXPECT_EQ(first_error(stranger), "No such space");
   EXPECT_EQ(id_of("sam@example.test"), "");
 
+  // Zed has not confirmed the address yet: the invitation waits for that.
   w.data(ann, kEdiProject, {{"id", launch}, {"newusers", {{{"email", "zed@example.test"}}}}});
+  EXPECT_EQ(first_error(sign_in(launch)), "No such space");
+  json verified =
+      w.run("", kVerifyAccount,
+            {{"email", "zed@example.test"}, {"token", link_parameter(w.outbox().back(), "token")}});
+  ASSERT_FALSE(verified.contains("errors")) << verified.dump();
   json joined = sign_in(launch);
   ASSERT_FALSE(joined.contains("errors")) << joined.dump();
   EXPECT_EQ(w.data(zed_id, "{ getTeam { id } }")["getTeam"]["id"], alpha);
+}
+
+// Registering someone else's address gives an account that is not confirmed; an invitation to
+// that address must not open the team or its spaces to whoever registered it. The owner of the
+// address gets in by confirming it: with the link of the invitation mail, or by resetting the
+// password.
+TEST_F(Invitations, AnUnconfirmedAccountJoinsOnlyOnceItsAddressIsConfirmed) {
+  constexpr const char* kSignUp =
+      "mutation SetUserBasic($firstname: String, $email: String, $password: String) { "
+      "setUserBasic(firstname: $firstname, lastname: \" \", email: $email, password: $password) "
+      "{ user { id } } }";
+  std::string launch = w.space(alpha, "Launch", ann);
+  std::string shared = w.space(alpha, "Shared", ann);
+  auto register_address = [&](const std::string& email) {
+    json r = w.run("", kSignUp,
+                   {{"firstname", "Mallory"}, {"email", email}, {"password", "a long password"}});
+    EXPECT_FALSE(r.contains("errors")) << r.dump();
+    return r["data"]["setUserBasic"]["user"]["id"].get<std::string>();
+  };
+  auto sees_alpha = [&](const std::string& user) {
+    bool in_teams = false;
+    for (const auto& t : w.list(user, "{ getTeams { id name } }")) in_teams |= t["id"] == alpha;
+    return in_teams;
+  };
+
+  struct Case {
+    const char* email;
+    bool by_reset;  // confirms by resetting the password instead of the invitation's link
+  };
+  for (const Case& c : {Case{"vic@example.test", false}, Case{"val@example.test", true}}) {
+    std::string squatter = register_address(c.email);
+    w.data(ann, kEdiProject, {{"id", launch}, {"newusers", {{{"email", c.email}}}}});
+    w.data(ann, kAddUserTeam, {{"email", c.email}});
+
+    EXPECT_FALSE(sees_alpha(squatter)) << c.email;
+    for (const auto& p : w.list(squatter, kGetProjects)) EXPECT_NE(p["id"], launch) << c.email;
+    for (const std::string& space : {launch, shared})
+      EXPECT_EQ(w.error(squatter, kJoinProject, {{"project", space}}), "No such space") << c.email;
+    // The team still lists the address among its invitees, not its members.
+    json team = w.data(ann, "{ getTeam { users { id } invited { id } } }")["getTeam"];
+    EXPECT_EQ(std::ranges::count(ids(team["users"]), squatter), 0) << c.email;
+    EXPECT_EQ(std::ranges::count(ids(team["invited"]), squatter), 1) << c.email;
+
+    std::string mail = w.outbox().back();
+    EXPECT_NE(mail.find("Confirm your address to join here:"), std::string::npos) << mail;
+    json confirmed;
+    if (c.by_reset) {
+      w.run("", kForgotPassword, {{"email", c.email}});
+      confirmed = w.run("", kUpdatePassword,
+                        {{"email", c.email},
+                         {"token", link_parameter(w.outbox().back(), "token")},
+                         {"password", "the owner's password"}});
+    } else {
+      confirmed =
+          w.run("", kVerifyAccount, {{"email", c.email}, {"token", link_parameter(mail, "token")}});
+    }
+    ASSERT_FALSE(confirmed.contains("errors")) << confirmed.dump();
+    EXPECT_TRUE(sees_alpha(squatter)) << c.email;
+    EXPECT_TRUE(w.db().query_one(
+        "SELECT 1 FROM project_members WHERE project_id = ? AND user_id = ?", {launch, squatter}))
+        << c.email;
+    EXPECT_EQ(personal_spaces(alpha, squatter), 1) << c.email;
+  }
 }
 
 }  // namespace

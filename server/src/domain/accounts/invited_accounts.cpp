@@ -1,6 +1,7 @@
 #include "domain/accounts/invited_accounts.hpp"
 
 #include "auth/crypto.hpp"
+#include "domain/accounts/records.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::domain::accounts {
@@ -53,6 +54,26 @@ void complete_invited_account(store::Database& db, const std::string& user_id,
        store::nullable(owner.profile_img), owner.login, store::iso_now(), user_id});
   db.execute("UPDATE team_members SET invited = 0 WHERE user_id = ?", {user_id});
   db.execute("DELETE FROM invitation_keys WHERE user_id = ?", {user_id});
+}
+
+std::vector<std::string> confirm_pending_memberships(store::Database& db,
+                                                     const std::string& user_id) {
+  std::vector<std::string> teams;
+  for (const auto& r :
+       db.query("SELECT team_id FROM team_members WHERE user_id = ? AND invited = 1", {user_id}))
+    teams.push_back(store::text(r, "team_id"));
+  for (const auto& team : teams) {
+    add_team_member(db, team, user_id);
+    ensure_personal_space(db, team, user_id);
+  }
+  for (const auto& r :
+       db.query("SELECT m.project_id FROM pending_project_members m JOIN projects p ON p.id = "
+                "m.project_id JOIN team_members t ON t.team_id = p.team_id AND t.user_id = "
+                "m.user_id AND t.invited = 0 WHERE m.user_id = ?",
+                {user_id}))
+    add_project_member(db, store::text(r, "project_id"), user_id);
+  db.execute("DELETE FROM pending_project_members WHERE user_id = ?", {user_id});
+  return teams;
 }
 
 void remind_invitee(RequestContext& ctx, const std::string& user_id, const std::string& email) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "domain/context.hpp"
 
@@ -35,6 +36,13 @@ struct AccountOwner {
 // and a member of every team that invited it. Its keys are spent.
 void complete_invited_account(store::Database& db, const std::string& user_id,
                               const AccountOwner& owner);
+
+// An account whose address is not confirmed yet is invited into teams and spaces only
+// provisionally (team rows marked invited, space rows pending): whoever registered the address
+// may not be its owner. Confirming the address (the verification mail, a password reset, a
+// sign-in provider) turns them into memberships; this does that. Returns the teams joined.
+std::vector<std::string> confirm_pending_memberships(store::Database& db,
+                                                     const std::string& user_id);
 
 // Someone tried to register an invited address without its key. The invitee may simply have
 // lost the mail, so the address is sent a fresh link, unless one went out in the last ten

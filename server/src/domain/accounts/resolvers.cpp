@@ -5,6 +5,7 @@
 
 #include "auth/crypto.hpp"
 #include "config/log.hpp"
+#include "domain/accounts/account_links.hpp"
 #include "domain/accounts/invited_accounts.hpp"
 #include "domain/accounts/joining.hpp"
 #include "domain/accounts/publish.hpp"
@@ -22,7 +23,6 @@ using gql::ResolveInfo;
 
 namespace {
 
-constexpr std::int64_t kVerifyLinkSeconds = 7 * 24 * 3600;
 constexpr std::int64_t kResetLinkSeconds = 3600;
 constexpr std::size_t kMinPasswordLength = 8;
 constexpr std::size_t kMaxPasswordLength = 1024;
@@ -101,17 +101,9 @@ json sign_in(RequestContext& ctx, const std::string& user_id) {
   return auth_payload(ctx, user_id);
 }
 
-std::string link(const RequestContext& ctx, const std::string& path, const std::string& email,
-                 const std::string& token) {
-  return ctx.origin + path + "?email=" + http::uri_encode_component(email) +
-         "&token=" + http::uri_encode_component(token);
-}
-
 void send_verification(RequestContext& ctx, const std::string& user_id, const std::string& email,
                        const std::string& firstname) {
-  std::string token =
-      auth::create_account_token(ctx.services->db, user_id, "verify", kVerifyLinkSeconds);
-  std::string url = link(ctx, "/signup/verify", email, token);
+  std::string url = verification_link(ctx, user_id, email);
   ctx.services->mailer.send(
       {email, "Confirm your Brisklane account",
        "Hello " + firstname + ",\n\nWelcome to Brisklane. Confirm your e-mail address here:\n\n" +
@@ -143,6 +135,7 @@ json verify_account(const ResolveInfo& info) {
   if (!user) throw bad_input("No such user");
   std::string user_id = store::text(*user, "id");
   std::optional<json> answer;
+  std::vector<std::string> joined;
   db.transaction([&] {
     auto check = auth::consume_account_token(db, user_id, "verify", arg_text(info, "token"));
     if (check == auth::AccountTokenCheck::used ||
@@ -152,9 +145,11 @@ json verify_account(const ResolveInfo& info) {
       throw bad_input("Invalid or expired verification link");
     db.execute("UPDATE users SET verified = 1, updated_at = ? WHERE id = ?",
                {store::iso_now(), user_id});
+    joined = confirm_pending_memberships(db, user_id);
     answer = sign_in(ctx, user_id);
   });
   publish_user(*ctx.services, user_id);
+  for (const auto& team : joined) publish_team(*ctx.services, team);
   return *answer;
 }
 
@@ -198,7 +193,8 @@ json get_teams(const ResolveInfo& info) {
   const std::string& me = require_user(ctx);
   json out = json::array();
   for (const auto& r : ctx.services->db.query(
-           "SELECT team_id FROM team_members WHERE user_id = ? ORDER BY created_at", {me}))
+           "SELECT team_id FROM team_members WHERE user_id = ? AND invited = 0 ORDER BY created_at",
+           {me}))
     if (auto t = load_team(ctx.services->db, store::text(r, "team_id"))) out.push_back(*t);
   return out;
 }
@@ -380,7 +376,7 @@ json forgot_password(const ResolveInfo& info) {
   if (user && !store::is_null(*user, "password_hash")) {
     std::string token = auth::create_account_token(ctx.services->db, store::text(*user, "id"),
                                                    "reset", kResetLinkSeconds);
-    std::string url = link(ctx, "/signup/recover", email, token);
+    std::string url = account_link(ctx, "/signup/recover", email, token);
     ctx.services->mailer.send(
         {email, "Reset your Brisklane password",
          "Someone asked to reset the password of your Brisklane account.\n\nSet a new password "
@@ -404,16 +400,20 @@ json update_password(const ResolveInfo& info) {
   std::string user_id = store::text(*user, "id");
   std::string hash = auth::hash_password(password);
   std::optional<json> answer;
+  std::vector<std::string> joined;
   db.transaction([&] {
     if (auth::consume_account_token(db, user_id, "reset", arg_text(info, "token")) !=
         auth::AccountTokenCheck::valid)
       throw bad_input("Invalid or expired link");
     db.execute("UPDATE users SET password_hash = ?, verified = 1, updated_at = ? WHERE id = ?",
                {hash, store::iso_now(), user_id});
+    // The reset link proved the address, as the verification link would have.
+    joined = confirm_pending_memberships(db, user_id);
     // A new password ends every session the old one opened.
     ctx.services->sessions.close_all_for_user(user_id);
     answer = sign_in(ctx, user_id);
   });
+  for (const auto& team : joined) publish_team(*ctx.services, team);
   return *answer;
 }
 

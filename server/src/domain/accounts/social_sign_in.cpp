@@ -49,6 +49,7 @@ SocialSignIn social_sign_in(RequestContext& ctx, const SocialIdentity& identity,
       } else {
         db.execute("UPDATE users SET verified = 1, updated_at = ? WHERE id = ?",
                    {store::iso_now(), result.user_id});
+        confirm_pending_memberships(db, result.user_id);
       }
       remember_identity(db, identity, result.user_id);
     } else {

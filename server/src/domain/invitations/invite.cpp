@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "domain/accounts/account_links.hpp"
 #include "domain/accounts/invited_accounts.hpp"
 #include "domain/accounts/records.hpp"
 #include "domain/teams/arguments.hpp"
@@ -58,10 +59,12 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   if (email.empty()) throw workspace::bad_input("Email invalid");
 
   Invitee invitee;
-  auto row = db.query_one("SELECT id, is_auth FROM users WHERE email = ?", {email});
+  auto row = db.query_one("SELECT id, is_auth, verified FROM users WHERE email = ?", {email});
+  bool confirmed = false;
   if (row) {
     invitee.user_id = store::text(*row, "id");
     invitee.registered = store::boolean(*row, "is_auth");
+    confirmed = invitee.registered && store::boolean(*row, "verified");
   } else {
     accounts::NewUser user;
     user.email = email;
@@ -70,7 +73,7 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   }
   invitee.newly_in_team = !db.query_one(
       "SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, invitee.user_id});
-  if (invitee.registered) {
+  if (confirmed) {
     accounts::add_team_member(db, team_id, invitee.user_id);
     accounts::ensure_personal_space(db, team_id, invitee.user_id);
   } else {
@@ -85,8 +88,19 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
   if (space_id) {
     newly_in_space =
         !db.query_one("SELECT 1 FROM project_members WHERE project_id = ? AND user_id = ?",
+                      {*space_id, invitee.user_id}) &&
+        !db.query_one("SELECT 1 FROM pending_project_members WHERE project_id = ? AND user_id = ?",
                       {*space_id, invitee.user_id});
-    accounts::add_project_member(db, *space_id, invitee.user_id);
+    // Whoever registered an unconfirmed address may not own it: the space opens once the
+    // address is confirmed. An account nobody registered yet cannot sign in until its owner
+    // claims it with the mailed key, so it may wait in the space itself.
+    if (invitee.registered && !confirmed)
+      db.execute(
+          "INSERT INTO pending_project_members (project_id, user_id, created_at) VALUES (?, ?, ?) "
+          "ON CONFLICT (project_id, user_id) DO NOTHING",
+          {*space_id, invitee.user_id, store::iso_now()});
+    else
+      accounts::add_project_member(db, *space_id, invitee.user_id);
   }
   // Someone already in the team and the space needs no second mail.
   if (!invitee.newly_in_team && !newly_in_space) return invitee;
@@ -108,7 +122,12 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
     link = accounts::invitation_sign_up_link(ctx.origin, *key);
   else
     link = ctx.origin + "/";
-  std::string action = invitee.registered ? "Open it here:" : "Create your account here:";
+  if (invitee.registered && !confirmed) {
+    link = accounts::verification_link(ctx, invitee.user_id, email);
+  }
+  std::string action = !invitee.registered ? "Create your account here:"
+                       : confirmed         ? "Open it here:"
+                                           : "Confirm your address to join here:";
   ctx.services->mailer.send({email, inviter + " invited you to " + where + " on Brisklane",
                              "Hello,\n\n" + inviter + " invited you to join " + where +
                                  " on Brisklane.\n\n" + action + "\n\n" + link + "\n",

@@ -49,6 +49,10 @@ void remove_from_team(const Services& s, const std::string& team_id, const std::
       db.execute("DELETE FROM project_members WHERE project_id = ? AND user_id = ?",
                  {space, user_id});
     db.execute("DELETE FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, user_id});
+    db.execute(
+        "DELETE FROM pending_project_members WHERE user_id = ? AND project_id IN (SELECT id FROM "
+        "projects WHERE team_id = ?)",
+        {user_id, team_id});
     if (was_owner) {
       auto heir = db.query_one(
           "SELECT user_id FROM team_members WHERE team_id = ? AND invited = 0 ORDER BY "
