@@ -1,7 +1,7 @@
 #include "domain/accounts/invited_accounts.hpp"
 
 #include "auth/crypto.hpp"
-#include "http/cookies.hpp"
+#include "input/percent_encoding.hpp"
 
 namespace brisklane::domain::accounts {
 
@@ -40,7 +40,7 @@ bool invitation_key_valid(store::Database& db, const std::string& user_id, const
 }
 
 std::string invitation_sign_up_link(const std::string& origin, const std::string& key) {
-  return origin + "/signup/user/i/" + http::uri_encode_component(key);
+  return origin + "/signup/user/i/" + input::percent_encode(key, input::kUriComponentUnescaped);
 }
 
 void complete_invited_account(store::Database& db, const std::string& user_id,
