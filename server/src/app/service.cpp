@@ -5,19 +5,12 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/areas.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
-#include "domain/accounts/resolvers.hpp"
-#include "domain/invitations/resolvers.hpp"
-#include "domain/reads/resolvers.hpp"
-#include "domain/referrals/resolvers.hpp"
-#include "domain/spaces/resolvers.hpp"
-#include "domain/states/resolvers.hpp"
-#include "domain/tasks/resolvers.hpp"
-#include "domain/teams/resolvers.hpp"
 #include "http/server.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
@@ -68,14 +61,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
 
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
-  domain::accounts::bind_resolvers(schema, subscriptions);
-  domain::teams::bind_resolvers(schema, subscriptions);
-  domain::spaces::bind_resolvers(schema, subscriptions);
-  domain::invitations::bind_resolvers(schema, subscriptions);
-  domain::states::bind_resolvers(schema, subscriptions);
-  domain::tasks::bind_resolvers(schema, subscriptions);
-  domain::reads::bind_resolvers(schema, subscriptions);
-  domain::referrals::bind_resolvers(schema, subscriptions);
+  bind_areas(schema, subscriptions);
   gql::EngineOptions engine_options;
   engine_options.introspection = o.introspection;
   engine_options.on_internal_error = std::move(report);

@@ -7,6 +7,7 @@
 #include "auth/sessions.hpp"
 #include "auth/throttle.hpp"
 #include "config/options.hpp"
+#include "domain/session_change.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
@@ -36,9 +37,8 @@ struct RequestContext {
   std::string refresh_token;
   std::string origin;  // where links in mail point
   std::string remote_address;
-  bool secure_cookies = false;
   bool over_websocket = false;
-  std::vector<std::string> set_cookies;  // Set-Cookie values for the HTTP answer
+  std::vector<SessionChange> session_changes;  // in the order made; the transport applies them
 };
 
 // The caller's id, or a field error with the session text the client acts on.

@@ -1,9 +1,8 @@
-#include "domain/spaces/space_rules.hpp"
+#include "domain/directory/space_rules.hpp"
 
 #include "domain/membership.hpp"
-#include "domain/teams/team_membership.hpp"
 
-namespace brisklane::domain::spaces {
+namespace brisklane::domain::directory {
 
 std::optional<SpaceFacts> space_facts(store::Database& db, const std::string& space_id) {
   auto row = db.query_one("SELECT id, team_id, is_personal, author_id FROM projects WHERE id = ?",
@@ -16,7 +15,7 @@ std::optional<SpaceFacts> space_facts(store::Database& db, const std::string& sp
 bool may_remove_members(store::Database& db, const std::string& user_id, const SpaceFacts& space) {
   if (space.author_id && *space.author_id == user_id) return true;
   bool author_present = space.author_id && is_project_member(db, *space.author_id, space.id);
-  return !author_present && teams::is_team_owner(db, user_id, space.team_id);
+  return !author_present && is_team_owner(db, user_id, space.team_id);
 }
 
 bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts& space) {
@@ -27,4 +26,4 @@ bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts&
   return is_team_member(db, user_id, space.team_id);
 }
 
-}  // namespace brisklane::domain::spaces
+}  // namespace brisklane::domain::directory

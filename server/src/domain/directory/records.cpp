@@ -1,4 +1,4 @@
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -8,66 +8,130 @@
 #include <vector>
 
 #include "domain/record_columns.hpp"
+#include "domain/record_table.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
-using store::boolean;
 using store::integer;
-using store::optional_text;
 using store::Row;
 
 namespace {
 
+constexpr RecordField kSettingFields[] = {
+    {"__typename", "Setting", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::Text},
+    {"active", "active", field::Boolean},
+    {"createdAt", "created_at", field::Text},
+    {"updatedAt", "updated_at", field::Text},
+};
+static_assert(has_unique_names(kSettingFields));
+
+// Members a viewer sees of their own record only are Supplied: user_from_row fills them in.
+constexpr RecordField kUserFields[] = {
+    {"__typename", "User", field::Constant},
+    {"id", "id", field::Text},
+    {"email", "email", field::TextOrNull},
+    {"firstname", "firstname", field::TextOrNull},
+    {"lastname", "lastname", field::TextOrNull},
+    {"description", "description", field::TextOrNull},
+    {"linkedin", "linkedin", field::TextOrNull},
+    {"profileImg", "profile_img", field::TextOrNull},
+    {"isAuth", "is_auth", field::Boolean},
+    {"logged", "logged", field::Boolean},
+    {"login", "login", field::TextOrNull},
+    {"role", "role", field::TextOrNull},
+    {"language", "language", field::TextOrNull},
+    {"theme", "theme", field::TextOrNull},
+    {"dark", "dark", field::Boolean},
+    {"deviceId", "device_id", field::Supplied},
+    {"browserId", "browser_id", field::Supplied},
+    {"connection", "connection", field::TextOrNull},
+    {"settings", "", field::Supplied},
+    {"onboardingChecklist", "onboarding_checklist", field::Supplied},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"updatedAt", "updated_at", field::TextOrNull},
+    {"_teamId", "current_team_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kUserFields));
+
+constexpr RecordField kBasicUserFields[] = {
+    {"__typename", "User", field::Constant},
+    {"id", "id", field::Text},
+    {"email", "email", field::Text},
+    {"isAuth", "is_auth", field::Boolean},
+};
+static_assert(has_unique_names(kBasicUserFields));
+
+constexpr RecordField kTeamFields[] = {
+    {"__typename", "Team", field::Constant},
+    {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},
+    {"logo", "logo", field::TextOrNull},
+    {"url", "url", field::TextOrNull},
+    {"ambientAnswers", "ambient_answers", field::Boolean},
+    {"brainMention", "brain_mention", field::Boolean},
+    {"reportsAi", "reports_ai", field::Boolean},
+    {"onboarding", "onboarding", field::StoredJson},
+    {"createdAt", "created_at", field::TextOrNull},
+    {"_authorId", "author_id", field::TextOrNull},
+};
+static_assert(has_unique_names(kTeamFields));
+
+// `position` is the viewer's own place for the space when they set one (the statements below
+// read it as shown_position).
+constexpr RecordField kProjectFields[] = {
+    {"__typename", "Project", field::Constant}, {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},        {"isPersonal", "is_personal", field::Boolean},
+    {"key", "key", field::TextOrNull},          {"logo", "logo", field::TextOrNull},
+    {"color", "color", field::TextOrNull},      {"position", "shown_position", field::Real},
+    {"unread", "unread", field::Integer},       {"lastMessage", "last_message", field::TextOrNull},
+    {"updated", "updated", field::TextOrNull},  {"createdAt", "created_at", field::TextOrNull},
+    {"_teamId", "team_id", field::Text},
+};
+static_assert(has_unique_names(kProjectFields));
+
+constexpr RecordField kBasicProjectFields[] = {
+    {"__typename", "Project", field::Constant}, {"id", "id", field::Text},
+    {"name", "name", field::TextOrNull},        {"logo", "logo", field::TextOrNull},
+    {"color", "color", field::TextOrNull},
+};
+static_assert(has_unique_names(kBasicProjectFields));
+
 json user_settings(store::Database& db, const std::string& user_id) {
-  json settings = json::array();
-  for (const auto& s :
-       db.query("SELECT id, name, active, created_at, updated_at FROM settings WHERE user_id = ? "
-                "ORDER BY name",
-                {user_id})) {
-    settings.push_back({{"__typename", "Setting"},
-                        {"id", store::text(s, "id")},
-                        {"name", store::text(s, "name")},
-                        {"active", boolean(s, "active")},
-                        {"createdAt", store::text(s, "created_at")},
-                        {"updatedAt", store::text(s, "updated_at")}});
-  }
-  return settings;
+  return records_from_rows(
+      kSettingFields,
+      db.query("SELECT id, name, active, created_at, updated_at FROM settings WHERE user_id = ? "
+               "ORDER BY name",
+               {user_id}));
 }
 
-// `viewer_settings` is only read when the row is the viewer's own: others never see settings.
-json user_from_row(const Row& row, const std::string& viewer_id, const json& viewer_settings) {
-  std::string id = store::text(row, "id");
-  bool self = id == viewer_id;
-  json u = json::object();
-  u["__typename"] = "User";
-  u["id"] = id;
-  u["email"] = text_or_null(row, "email");
-  u["firstname"] = text_or_null(row, "firstname");
-  u["lastname"] = text_or_null(row, "lastname");
-  u["description"] = text_or_null(row, "description");
-  u["linkedin"] = text_or_null(row, "linkedin");
-  u["profileImg"] = text_or_null(row, "profile_img");
-  u["isAuth"] = boolean(row, "is_auth");
-  u["logged"] = boolean(row, "logged");
-  u["login"] = text_or_null(row, "login");
-  u["role"] = text_or_null(row, "role");
-  u["language"] = text_or_null(row, "language");
-  u["theme"] = text_or_null(row, "theme");
-  u["dark"] = boolean(row, "dark");
-  u["deviceId"] = self ? text_or_null(row, "device_id") : json(nullptr);
-  u["browserId"] = self ? text_or_null(row, "browser_id") : json(nullptr);
-  u["connection"] = text_or_null(row, "connection");
-  u["settings"] = self ? viewer_settings : json::array();
+// Every step of the checklist answers, unset steps as false.
+json full_checklist(const Row& row) {
   json checklist = stored_json_or(row, "onboarding_checklist", json::object());
   json full = json::object();
   for (const char* key : {"learnBasics", "inviteTeam", "joinCommunity", "checkoutAiAgents",
                           "askAiForHelp", "downloadApp", "personalizePlatform", "dismissed"})
     full[key] = checklist.value(key, false);
-  u["onboardingChecklist"] = self ? full : json(nullptr);
-  u["createdAt"] = text_or_null(row, "created_at");
-  u["updatedAt"] = text_or_null(row, "updated_at");
-  u["_teamId"] = text_or_null(row, "current_team_id");
-  return u;
+  return full;
+}
+
+// `viewer_settings` is only read when the row is the viewer's own: others never see settings.
+json user_from_row(const Row& row, const std::string& viewer_id, const json& viewer_settings) {
+  json user = record_from_row(kUserFields, row);
+  auto& members = user.get_ref<json::object_t&>();
+  auto member = [&](std::size_t index) -> json& {
+    return (members.begin() + static_cast<std::ptrdiff_t>(index))->second;
+  };
+  if (store::text(row, "id") == viewer_id) {
+    member(index_of(kUserFields, "deviceId")) = text_or_null(row, "device_id");
+    member(index_of(kUserFields, "browserId")) = text_or_null(row, "browser_id");
+    member(index_of(kUserFields, "settings")) = viewer_settings;
+    member(index_of(kUserFields, "onboardingChecklist")) = full_checklist(row);
+  } else {
+    member(index_of(kUserFields, "settings")) = json::array();
+  }
+  return user;
 }
 
 constexpr const char* kUserColumns =
@@ -75,34 +139,22 @@ constexpr const char* kUserColumns =
     "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
     "onboarding_checklist, created_at, updated_at";
 
+// Takes the viewer (for the unread count) before the statement's own parameters.
 constexpr const char* kProjectColumns =
-    "p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, p.position, p.last_message, "
-    "p.updated, p.created_at, m.position AS member_position, m.last_viewed";
-
-json project_from_row(const Row& row, std::int64_t unread) {
-  // Spaces come in lists of hundreds: members are appended in place, with no lookup per key.
-  json p = json::object();
-  auto& members = p.get_ref<json::object_t&>();
-  members.reserve(17);  // and the markers a list adds
-  auto put = [&](const char* key, json value) { members.emplace_back(key, std::move(value)); };
-  put("__typename", "Project");
-  put("id", store::text(row, "id"));
-  put("name", text_or_null(row, "name"));
-  put("isPersonal", boolean(row, "is_personal"));
-  put("key", text_or_null(row, "key"));
-  put("logo", text_or_null(row, "logo"));
-  put("color", text_or_null(row, "color"));
-  put("position", store::is_null(row, "member_position") ? store::real(row, "position")
-                                                         : store::real(row, "member_position"));
-  put("unread", unread);
-  put("lastMessage", text_or_null(row, "last_message"));
-  put("updated", text_or_null(row, "updated"));
-  put("createdAt", text_or_null(row, "created_at"));
-  put("_teamId", store::text(row, "team_id"));
-  return p;
-}
+    "p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, COALESCE(m.position, "
+    "p.position) AS shown_position, p.last_message, p.updated, p.created_at, (SELECT COUNT(*) "
+    "FROM messages x WHERE x.project_id = p.id AND x.parent_id IS NULL AND (x.author_id IS NULL "
+    "OR x.author_id <> ?) AND x.created_at > COALESCE(m.last_viewed, '')) AS unread";
 
 }  // namespace
+
+json basic_user_from_row(const store::Row& row) {
+  return record_from_row(kBasicUserFields, row);
+}
+
+json basic_project_from_row(const store::Row& row) {
+  return record_from_row(kBasicProjectFields, row);
+}
 
 std::optional<json> load_user(store::Database& db, const std::string& user_id,
                               const std::string& viewer_id) {
@@ -119,19 +171,7 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id) {
       "onboarding, created_at FROM teams WHERE id = ?",
       {team_id});
   if (!row) return std::nullopt;
-  json t = json::object();
-  t["__typename"] = "Team";
-  t["id"] = store::text(*row, "id");
-  t["name"] = text_or_null(*row, "name");
-  t["logo"] = text_or_null(*row, "logo");
-  t["url"] = text_or_null(*row, "url");
-  t["ambientAnswers"] = boolean(*row, "ambient_answers");
-  t["brainMention"] = boolean(*row, "brain_mention");
-  t["reportsAi"] = boolean(*row, "reports_ai");
-  t["onboarding"] = stored_json_or(*row, "onboarding", nullptr);
-  t["createdAt"] = text_or_null(*row, "created_at");
-  t["_authorId"] = text_or_null(*row, "author_id");
-  return t;
+  return record_from_row(kTeamFields, *row);
 }
 
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
@@ -139,13 +179,9 @@ std::optional<json> load_project(store::Database& db, const std::string& project
   auto row = db.query_one(std::string("SELECT ") + kProjectColumns +
                               " FROM projects p LEFT JOIN project_members m ON m.project_id = p.id "
                               "AND m.user_id = ? WHERE p.id = ?",
-                          {viewer_id, project_id});
+                          {viewer_id, viewer_id, project_id});
   if (!row) return std::nullopt;
-  auto unread = db.query_one(
-      "SELECT COUNT(*) AS n FROM messages WHERE project_id = ? AND parent_id IS NULL AND "
-      "(author_id IS NULL OR author_id <> ?) AND created_at > COALESCE(?, '')",
-      {project_id, viewer_id, store::nullable(optional_text(*row, "last_viewed"))});
-  return project_from_row(*row, unread ? integer(*unread, "n") : 0);
+  return record_from_row(kProjectFields, *row);
 }
 
 json member_projects(store::Database& db, const std::string& team_id,
@@ -154,14 +190,11 @@ json member_projects(store::Database& db, const std::string& team_id,
   // a member of which (in primary-key order, as a single space's member list is), each of those
   // members once, and the viewer's own settings. Each member is built once and copied into the
   // spaces they belong to.
-  auto rows = db.query(
-      std::string("SELECT ") + kProjectColumns +
-          ", (SELECT COUNT(*) FROM messages x WHERE x.project_id = p.id AND x.parent_id IS NULL "
-          "AND (x.author_id IS NULL OR x.author_id <> ?) AND x.created_at > "
-          "COALESCE(m.last_viewed, '')) AS unread FROM projects p JOIN project_members m ON "
-          "m.project_id = p.id AND m.user_id = ? WHERE p.team_id = ? ORDER BY "
-          "COALESCE(m.position, p.position), p.created_at",
-      {viewer_id, viewer_id, team_id});
+  auto rows = db.query(std::string("SELECT ") + kProjectColumns +
+                           " FROM projects p JOIN project_members m ON m.project_id = p.id AND "
+                           "m.user_id = ? WHERE p.team_id = ? ORDER BY COALESCE(m.position, "
+                           "p.position), p.created_at",
+                       {viewer_id, viewer_id, team_id});
   json out = json::array();
   if (rows.empty()) return out;
 
@@ -186,7 +219,7 @@ json member_projects(store::Database& db, const std::string& team_id,
     members[store::text(r, "id")] = user_from_row(r, viewer_id, settings);
 
   for (const auto& r : rows) {
-    json p = project_from_row(r, integer(r, "unread"));
+    json p = record_from_row(kProjectFields, r);
     json users = json::array();
     auto first = first_member_of.find(store::text(r, "id"));
     for (std::size_t i = first == first_member_of.end() ? memberships.size() : first->second;
@@ -329,4 +362,4 @@ void add_project_member(store::Database& db, const std::string& project_id,
       {project_id, user_id});
 }
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory

@@ -7,16 +7,22 @@
 
 #include "store/database.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
 using json = nlohmann::ordered_json;
 
+// The records of who's who and who belongs where (users, teams, spaces) and the rows that change
+// membership, shared by the account, team, space and invitation areas.
+//
 // Records as the GraphQL types read them. Members starting with "_" carry the keys that the
 // relation resolvers (User.team, Team.users, Project.users, ...) follow; they never reach
 // the client because no selection can name them.
 std::optional<json> load_user(store::Database& db, const std::string& user_id,
                               const std::string& viewer_id);
 std::optional<json> load_team(store::Database& db, const std::string& team_id);
+// The few members of a user and of a space that a visitor holding an invitation may see.
+json basic_user_from_row(const store::Row& row);
+json basic_project_from_row(const store::Row& row);
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
                                  const std::string& viewer_id);
 
@@ -56,4 +62,4 @@ void ensure_personal_space(store::Database& db, const std::string& team_id,
 // Lower-case letters and digits joined by dashes, e.g. "Acme Inc." → "acme-inc".
 std::string url_label(const std::string& name);
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory

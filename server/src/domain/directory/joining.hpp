@@ -4,7 +4,7 @@
 
 #include "store/database.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
 // Joins a space by its id (an invitation link, or signing in or up from one): its team and
 // the space itself. False, with nothing changed, for a space that does not exist or is not
@@ -15,4 +15,4 @@ bool join_space(store::Database& db, const std::string& user_id, const std::stri
 void set_up_new_member(store::Database& db, const std::string& user_id,
                        const std::string& firstname);
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory

@@ -5,7 +5,7 @@
 
 #include "store/database.hpp"
 
-namespace brisklane::domain::spaces {
+namespace brisklane::domain::directory {
 
 struct SpaceFacts {
   std::string id;
@@ -27,4 +27,4 @@ bool may_remove_members(store::Database& db, const std::string& user_id, const S
 // owner.
 bool may_join(store::Database& db, const std::string& user_id, const SpaceFacts& space);
 
-}  // namespace brisklane::domain::spaces
+}  // namespace brisklane::domain::directory

@@ -1,8 +1,8 @@
-#include "domain/accounts/publish.hpp"
+#include "domain/directory/publish.hpp"
 
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
 // Payloads are built for no particular viewer, so private fields stay null.
 void publish_user(const Services& s, const std::string& user_id) {
@@ -43,4 +43,4 @@ void publish_project_to_member(const Services& s, const std::string& project_id,
   send_project(s, project_id, user_id);
 }
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory

@@ -1,14 +1,14 @@
-#include "domain/accounts/joining.hpp"
+#include "domain/directory/joining.hpp"
 
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
+#include "domain/directory/space_rules.hpp"
 #include "domain/membership.hpp"
-#include "domain/spaces/space_rules.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
 bool join_space(store::Database& db, const std::string& user_id, const std::string& space_id) {
-  auto space = spaces::space_facts(db, space_id);
-  if (!space || !spaces::may_join(db, user_id, *space)) return false;
+  auto space = space_facts(db, space_id);
+  if (!space || !may_join(db, user_id, *space)) return false;
   add_team_member(db, space->team_id, user_id);
   add_project_member(db, space->id, user_id);
   db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {space->team_id, user_id});
@@ -27,4 +27,4 @@ void set_up_new_member(store::Database& db, const std::string& user_id,
   ensure_personal_space(db, *team, user_id);
 }
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory

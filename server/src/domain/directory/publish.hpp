@@ -4,7 +4,7 @@
 
 #include "domain/context.hpp"
 
-namespace brisklane::domain::accounts {
+namespace brisklane::domain::directory {
 
 // Each sends the record as it now stands, once per team (or space) whose members may see it.
 void publish_user(const Services& services, const std::string& user_id);
@@ -15,4 +15,4 @@ void publish_project(const Services& services, const std::string& project_id);
 void publish_project_to_member(const Services& services, const std::string& project_id,
                                const std::string& user_id);
 
-}  // namespace brisklane::domain::accounts
+}  // namespace brisklane::domain::directory
