@@ -5,4 +5,4 @@ export type { RunningBrowser } from './browser';
 export { PASSWORD, freshAddress, graphql, gql, registeredAccount, submitSignIn, signIn, mailedLink } from './accounts';
 export type { GraphqlAnswer, NewAccount } from './accounts';
 export { sharedServiceAndBrowser } from './suite';
-export type { SuiteServices } from './suite';
+export type { SuiteOptions, SuiteServices } from './suite';
