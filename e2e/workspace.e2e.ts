@@ -54,6 +54,19 @@ async function openSpaceMenu(page: Page, name: string, item: string) {
   await page.getByRole('menuitem', { name: item }).click();
 }
 
+/** A invites the registered user `email` to the space through its menu; that user's page, signed in. */
+async function invitedAndSignedIn(a: Page, spaceName: string, email: string): Promise<Page> {
+  await openSpaceMenu(a, spaceName, 'Invite Users');
+  await a.getByPlaceholder('Email').fill(email);
+  await a.getByRole('button', { name: 'Add', exact: true }).click();
+  await a.getByRole('button', { name: 'Send Invitation' }).click();
+  // The dialog closes on the service's answer: B is in A's team before B signs in.
+  await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
+  const b = await suite.chrome.newPage();
+  await signIn(b, email);
+  return b;
+}
+
 describe('workspace frame', () => {
   it('draws the frame for a signed-in user, follows the rail and drops a start notice from the address', async () => {
     const page = await suite.chrome.newPage();
@@ -168,15 +181,7 @@ describe('workspace with two people', () => {
     await signIn(a, await registeredAccount('Ann'));
     await createSpace(a, 'Before');
     const bEmail = await registeredAccount('Bo');
-    await openSpaceMenu(a, 'Before', 'Invite Users');
-    await a.getByPlaceholder('Email').fill(bEmail);
-    await a.getByRole('button', { name: 'Add', exact: true }).click();
-    await a.getByRole('button', { name: 'Send Invitation' }).click();
-    // The dialog closes on the service's answer: B is in A's team before B signs in.
-    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
-
-    const b = await suite.chrome.newPage();
-    await signIn(b, bEmail);
+    const b = await invitedAndSignedIn(a, 'Before', bEmail);
     // A registered user keeps their own team current; the shared space is in A's team.
     await switchTeam(b, "Ann's team");
     await spaceRow(b, 'Before').waitFor();
@@ -193,15 +198,7 @@ describe('workspace with two people', () => {
     await signIn(a, await registeredAccount('Ann'));
     const shared = await createSpace(a, 'Shared');
     const bEmail = await registeredAccount('Bo');
-    await openSpaceMenu(a, 'Shared', 'Invite Users');
-    await a.getByPlaceholder('Email').fill(bEmail);
-    await a.getByRole('button', { name: 'Add', exact: true }).click();
-    await a.getByRole('button', { name: 'Send Invitation' }).click();
-    // The dialog closes on the service's answer: B is in A's team before B signs in.
-    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
-
-    const b = await suite.chrome.newPage();
-    await signIn(b, bEmail);
+    const b = await invitedAndSignedIn(a, 'Shared', bEmail);
     await switchTeam(b, "Ann's team");
     await b.goto(`${suite.server.url}/${shared}/tasks`);
     await spaceRow(b, 'Shared').waitFor();
