@@ -98,6 +98,8 @@ describe('sortItems', () => {
     expect(order(items, { group: 'assignee' })).toEqual(['c', 'b', 'a']);
   });
 
+  // One case a row.
+  // prettier-ignore
   it.each([
     ['name', [{ id: '2', name: 'beta' }, { id: '1', name: 'Alpha' }, { id: '3', title: 'Zed' }], ['1', '2', '3']],
     ['assignee', [{ id: 'z', users: [{ firstname: 'Zoe' }] }, { id: 'none', users: [] }, { id: 'a', users: [{ firstname: 'Ann' }] }], ['none', 'a', 'z']],

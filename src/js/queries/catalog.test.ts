@@ -164,6 +164,8 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Operations of areas the service does not answer yet: their root fields answer "Not
 // implemented", so the screens that send them cannot work. Each entry leaves this list when
 // its area is built; an operation the service answers must not stay on it.
+// Rows by area read better than one name a line.
+// prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
   // Accounts: browser id, account removal, profile, language and settings.
   'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
