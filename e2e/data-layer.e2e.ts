@@ -87,9 +87,7 @@ describe('the data layer against the service', () => {
     const failedAfter = answers.filter((a) => a.at >= before && a.errors.length > 0 && a.operation !== 'RefreshToken');
     // A request that met the expired token is retried after the refresh, so nothing fails for good.
     for (const failure of failedAfter) {
-      expect(answers.some((a) => a.operation === failure.operation && a.at > failure.at && a.errors.length === 0)).toBe(
-        true,
-      );
+      expect(answers.some((a) => a.operation === failure.operation && a.at > failure.at && a.errors.length === 0)).toBe(true);
     }
     expect(await errorToasts(page)).toBe(0);
     await page.close();

@@ -71,7 +71,9 @@ describe('client start-up', () => {
     await screenOf(page, 'signin').waitFor();
     await page.evaluate(() =>
       window.dispatchEvent(
-        new CustomEvent('showToast', { detail: { title: 'Saved offline', description: 'Will sync later', variant: 'success', duration: 60000 } }),
+        new CustomEvent('showToast', {
+          detail: { title: 'Saved offline', description: 'Will sync later', variant: 'success', duration: 60000 },
+        }),
       ),
     );
     const toast = page.locator('.ts-toast', { hasText: 'Saved offline' });

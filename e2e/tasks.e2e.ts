@@ -25,9 +25,13 @@ async function boardWith(
   tasks: { name: string; state: string; priority?: number; deadline?: string | null; mine?: boolean }[],
 ): Promise<Board> {
   const me = await gql<{ getUser: { id: string } }>(page, 'query { getUser { id } }');
-  const { setProject } = await gql<{ setProject: { id: string } }>(page, 'mutation ($name: String!) { setProject(name: $name) { id } }', {
-    name: `Board ${++counter}`,
-  });
+  const { setProject } = await gql<{ setProject: { id: string } }>(
+    page,
+    'mutation ($name: String!) { setProject(name: $name) { id } }',
+    {
+      name: `Board ${++counter}`,
+    },
+  );
   const states: Record<string, string> = {};
   for (const [index, value] of columns.entries()) {
     const { createState } = await gql<{ createState: { id: string } }>(
@@ -127,7 +131,10 @@ describe('task board', () => {
   it('loads the next page of a long column when it is scrolled to its end', async () => {
     const page = await suite.chrome.newPage();
     await signIn(page, await register('Bo'));
-    const tasks = Array.from({ length: 25 }, (_, index) => ({ name: `Task ${String(index + 1).padStart(2, '0')}`, state: 'Todo' }));
+    const tasks = Array.from({ length: 25 }, (_, index) => ({
+      name: `Task ${String(index + 1).padStart(2, '0')}`,
+      state: 'Todo',
+    }));
     const board = await boardWith(page, ['Todo'], tasks);
     await openBoard(page, board.spaceId);
     const body = column(page, board.states.Todo).getByTestId('column-body');

@@ -106,9 +106,7 @@ describe('workspace frame', () => {
     expect(await page.evaluate(() => localStorage.getItem('slidebar-width'))).toBe('600');
     await page.reload();
     await page.getByTestId('calendar-toggle').click();
-    await expect
-      .poll(() => page.getByTestId('slidebar').evaluate((el) => (el as HTMLElement).style.width))
-      .toBe('600px');
+    await expect.poll(() => page.getByTestId('slidebar').evaluate((el) => (el as HTMLElement).style.width)).toBe('600px');
   });
 });
 

@@ -7,9 +7,7 @@ import { createCache } from '@/utils/apollo/cache/create-cache';
  * fails), or 'never' (the request stays open, as with a service that does not answer).
  */
 export type Answer =
-  | { data?: Record<string, unknown> | null; errors?: Array<{ message: string; path?: Array<string | number> }> }
-  | Error
-  | 'never';
+  { data?: Record<string, unknown> | null; errors?: Array<{ message: string; path?: Array<string | number> }> } | Error | 'never';
 
 /** Works out the answer from what was sent; a promise lets the answer arrive later. */
 export type Responder = (variables: Record<string, unknown>, operation: ApolloLink.Operation) => Answer | Promise<Answer>;

@@ -27,7 +27,16 @@ export function userRecord(id: string, fields: Record<string, unknown> = {}): Re
 
 /** A member of the team as `GET_USERS` selects it. */
 export function memberRecord(id: string, fields: Record<string, unknown> = {}): Record<string, unknown> {
-  return { __typename: 'User', id, firstname: 'Ann', lastname: 'Lee', profileImg: null, email: 'ann@example.org', isAuth: true, ...fields };
+  return {
+    __typename: 'User',
+    id,
+    firstname: 'Ann',
+    lastname: 'Lee',
+    profileImg: null,
+    email: 'ann@example.org',
+    isAuth: true,
+    ...fields,
+  };
 }
 
 /** A team with one member, `memberId`, as `GET_TEAM` and `GET_TEAMS` select it. */

@@ -13,7 +13,12 @@ function LocationProbe() {
   const here = useLocation();
   const navigationType = useNavigationType();
   useEffect(() => {
-    Object.assign(routerLocation, { path: here.pathname + here.search, pathname: here.pathname, search: here.search, navigationType });
+    Object.assign(routerLocation, {
+      path: here.pathname + here.search,
+      pathname: here.pathname,
+      search: here.search,
+      navigationType,
+    });
   });
   return null;
 }

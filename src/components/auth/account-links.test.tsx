@@ -118,7 +118,9 @@ describe('ForgotPassword', () => {
 describe('UpdatePassword', () => {
   const path = '/signup/recover?email=a%40b.io&token=rt';
   const updated: Script = {
-    UpdatePassword: () => ({ data: { updatePassword: { __typename: 'AuthPayload', token: 'n', user: { __typename: 'User', id: 'u1' } } } }),
+    UpdatePassword: () => ({
+      data: { updatePassword: { __typename: 'AuthPayload', token: 'n', user: { __typename: 'User', id: 'u1' } } },
+    }),
   };
 
   it.each([
@@ -159,7 +161,9 @@ describe('UpdatePassword', () => {
     type('Create a new password', 'secret-pass');
     type('Confirm the new password', 'secret-pass');
     await enter();
-    expect(toasts).toContainEqual(expect.objectContaining({ variant: 'info', title: 'Wrong Url. ', description: 'Check token and email.' }));
+    expect(toasts).toContainEqual(
+      expect.objectContaining({ variant: 'info', title: 'Wrong Url. ', description: 'Check token and email.' }),
+    );
     expect(sent).toEqual([]);
   });
 

@@ -13,7 +13,13 @@ vi.mock('@/hooks/auth/page-location', () => ({ loadPage: vi.fn() }));
 const SPACE = '65a1b2c3d4e5f60718293a4b';
 
 const loginAnswer = (url: string | null = 'acme') => ({
-  data: { login: { __typename: 'AuthPayload', token: 'tok-1', user: { __typename: 'User', id: 'u1', team: { __typename: 'Team', id: 't1', url } } } },
+  data: {
+    login: {
+      __typename: 'AuthPayload',
+      token: 'tok-1',
+      user: { __typename: 'User', id: 'u1', team: { __typename: 'Team', id: 't1', url } },
+    },
+  },
 });
 
 beforeEach(() => {
@@ -126,17 +132,28 @@ const created = (variables: Record<string, unknown>) => ({
     setUserBasic: {
       __typename: 'AuthPayload',
       token: 'tok',
-      user: { __typename: 'User', id: 'u9', firstname: variables.firstname, lastname: variables.lastname, email: variables.email },
+      user: {
+        __typename: 'User',
+        id: 'u9',
+        firstname: variables.firstname,
+        lastname: variables.lastname,
+        email: variables.email,
+      },
     },
   },
 });
 
 describe('SignupUser', () => {
   it('capitalises the full name as typed and registers a one-word name with a blank last name', async () => {
-    const { sent } = await renderScreen('/signup/user/p/' + SPACE + '/inv1?x=1', '/signup/user/p/:project/:invited?', <SignupUser />, {
-      ...freeAddress,
-      SetUserBasic: created,
-    });
+    const { sent } = await renderScreen(
+      '/signup/user/p/' + SPACE + '/inv1?x=1',
+      '/signup/user/p/:project/:invited?',
+      <SignupUser />,
+      {
+        ...freeAddress,
+        SetUserBasic: created,
+      },
+    );
     type('Enter your email', 'new@example.com');
     type('Enter your full name', 'jane doe');
     expect(field('Enter your full name').value).toBe('Jane Doe');
@@ -160,14 +177,17 @@ describe('SignupUser', () => {
     [{ CheckEmailMutation: () => ({ data: { checkEmail: 'Registered' } }) }, 'Email already in use'],
     [{ CheckEmailMutation: () => ({ errors: [{ message: 'boom' }] }) }, 'Error checking email'],
     [{}, 'Email invalid', 'not-an-address'],
-  ] as Array<[Script, string, string?]>)('checks the address on leaving the field: %#', async (script, shown, email = 'jane@example.com') => {
-    await renderScreen('/signup/user', '/signup/user', <SignupUser />, script);
-    type('Enter your email', email);
-    await act(async () => {
-      fireEvent.blur(field('Enter your email'));
-    });
-    expect(await screen.findByText(shown)).toBeTruthy();
-  });
+  ] as Array<[Script, string, string?]>)(
+    'checks the address on leaving the field: %#',
+    async (script, shown, email = 'jane@example.com') => {
+      await renderScreen('/signup/user', '/signup/user', <SignupUser />, script);
+      type('Enter your email', email);
+      await act(async () => {
+        fireEvent.blur(field('Enter your email'));
+      });
+      expect(await screen.findByText(shown)).toBeTruthy();
+    },
+  );
 
   it('shows the service refusal under the form and keeps the user on the page', async () => {
     await renderScreen('/signup/user', '/signup/user', <SignupUser />, {
@@ -211,13 +231,17 @@ describe('SignupUser', () => {
       fireEvent.keyDown(document.body, { key: 'Enter' });
     });
     expect(names().filter((name) => name === 'SetUserBasic')).toHaveLength(1);
-    expect(toasts).toContainEqual(expect.objectContaining({ variant: 'info', title: 'Processing', description: ' your application.' }));
+    expect(toasts).toContainEqual(
+      expect.objectContaining({ variant: 'info', title: 'Processing', description: ' your application.' }),
+    );
   });
 
   it('completing an invited account pre-fills the address read-only and skips the address check', async () => {
     const { sent, names } = await renderScreen('/signup/user/u/u7', '/signup/user/u/:user', <SignupUser />, {
       GetUserBasic: () => ({ data: { getUserBasic: { __typename: 'User', id: 'u7', email: 'invited@example.com' } } }),
-      EdiUserBasic: () => ({ data: { ediUserBasic: { __typename: 'AuthPayload', token: 't', user: { __typename: 'User', id: 'u7' } } } }),
+      EdiUserBasic: () => ({
+        data: { ediUserBasic: { __typename: 'AuthPayload', token: 't', user: { __typename: 'User', id: 'u7' } } },
+      }),
     });
     await waitFor(() => expect(field('Enter your email').value).toBe('invited@example.com'));
     expect(field('Enter your email').readOnly).toBe(true);
@@ -228,18 +252,31 @@ describe('SignupUser', () => {
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/'));
     expect(names()).toEqual(['GetUserBasic', 'EdiUserBasic']);
-    expect(sent[1].variables).toEqual({ id: 'u7', firstname: 'Ann', lastname: 'Lee', email: 'invited@example.com', password: 'secret-pass' });
+    expect(sent[1].variables).toEqual({
+      id: 'u7',
+      firstname: 'Ann',
+      lastname: 'Lee',
+      email: 'invited@example.com',
+      password: 'secret-pass',
+    });
   });
 });
 
 describe('SignupInvite', () => {
-  const project = () => ({ data: { getProjectBasic: { __typename: 'Project', id: SPACE, name: 'Apollo', logo: null, color: null } } });
+  const project = () => ({
+    data: { getProjectBasic: { __typename: 'Project', id: SPACE, name: 'Apollo', logo: null, color: null } },
+  });
 
   it('names the space, signs in with it on Enter and links to registration with the query', async () => {
-    const { sent } = await renderScreen(`/signup/invite/${SPACE}/inv1?x=1`, '/signup/invite/:project/:invited?', <SignupInvite />, {
-      GetProjectBasic: project,
-      Login: () => loginAnswer(),
-    });
+    const { sent } = await renderScreen(
+      `/signup/invite/${SPACE}/inv1?x=1`,
+      '/signup/invite/:project/:invited?',
+      <SignupInvite />,
+      {
+        GetProjectBasic: project,
+        Login: () => loginAnswer(),
+      },
+    );
     expect(await screen.findByText('Sign in to join Apollo')).toBeTruthy();
     expect(screen.getByText('You\'ve been invited to join "Apollo". Just log in or register to join!')).toBeTruthy();
     expect(screen.getByText('Register New Account').getAttribute('href')).toBe(`/signup/user/p/${SPACE}/inv1?x=1`);
@@ -249,7 +286,11 @@ describe('SignupInvite', () => {
       fireEvent.keyDown(document.body, { key: 'Enter' });
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalled());
-    expect(sent.find((call) => call.name === 'Login')?.variables).toEqual({ email: 'jane@example.com', password: 'secret-pass', project: SPACE });
+    expect(sent.find((call) => call.name === 'Login')?.variables).toEqual({
+      email: 'jane@example.com',
+      password: 'secret-pass',
+      project: SPACE,
+    });
   });
 
   it('sends the visitor to plain sign-up when the space cannot be loaded', async () => {

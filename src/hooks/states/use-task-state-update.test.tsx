@@ -8,7 +8,13 @@ import { useTaskStateUpdate } from './use-task-state-update';
 describe('reorderColumns', () => {
   it('writes the new order at once and sends every id with positions 1 to 4', async () => {
     const { client, sent } = scriptedClient({ UpdateStates: { data: { updateStates: true } } });
-    const states = ['a', 'b', 'c', 'd'].map((id, index) => ({ __typename: 'StateType' as const, id, value: id, icon: 1, position: index + 1 }));
+    const states = ['a', 'b', 'c', 'd'].map((id, index) => ({
+      __typename: 'StateType' as const,
+      id,
+      value: id,
+      icon: 1,
+      position: index + 1,
+    }));
     client.writeQuery({ query: GET_STATES_PROJECT, variables: { project: 'p1' }, data: { getStatesProject: states } });
     const { result } = renderHookWithProviders(() => useTaskStateUpdate('p1'), { client });
 

@@ -99,7 +99,12 @@ describe('useColumnTasks', () => {
     const { client, renderColumn } = pagedClient(2);
     const { result } = renderColumn('sB');
     await waitFor(() => expect(result.current.rawTasks).toHaveLength(2));
-    act(() => updateTaskCache(client, taskRecord('moved', { stateProject: { __typename: 'StateType', id: 'sB', icon: 1, value: 'B' }, positionSection: -1 })));
+    act(() =>
+      updateTaskCache(
+        client,
+        taskRecord('moved', { stateProject: { __typename: 'StateType', id: 'sB', icon: 1, value: 'B' }, positionSection: -1 }),
+      ),
+    );
     await waitFor(() => expect(result.current.tasks[0]?.id).toBe('moved'));
   });
 });

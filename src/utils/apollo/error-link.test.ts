@@ -26,7 +26,8 @@ function setup(answers: Answer[], pathname = '/overview') {
     through: [createErrorLink(deps)],
     cache: new InMemoryCache(),
   });
-  const run = (query = GET_USER, context?: Record<string, unknown>) => client.query({ query, fetchPolicy: 'network-only', context });
+  const run = (query = GET_USER, context?: Record<string, unknown>) =>
+    client.query({ query, fetchPolicy: 'network-only', context });
   return { requests, deps, run };
 }
 

@@ -28,7 +28,15 @@ describe('link chain', () => {
     const events: unknown[] = [];
     await new Promise<void>((resolve) => {
       client
-        .subscribe({ query: gql`subscription SubUser { subUser { id } }` })
+        .subscribe({
+          query: gql`
+            subscription SubUser {
+              subUser {
+                id
+              }
+            }
+          `,
+        })
         .subscribe({ next: (value) => events.push(value.data), complete: resolve });
     });
     expect(wsPayloads).toHaveLength(1);
@@ -37,9 +45,17 @@ describe('link chain', () => {
 
     const toast = vi.fn();
     window.addEventListener('showToast', toast);
-    await expect(client.query({ query: gql`query GetProject { getProject { id } }` })).rejects.toThrow(
-      'Space is archived',
-    );
+    await expect(
+      client.query({
+        query: gql`
+          query GetProject {
+            getProject {
+              id
+            }
+          }
+        `,
+      }),
+    ).rejects.toThrow('Space is archived');
     window.removeEventListener('showToast', toast);
     expect(httpOperations()).toEqual(['GetProject']);
     expect(toast.mock.calls[0][0].detail).toMatchObject({ variant: 'info', title: '', description: 'Space is archived' });

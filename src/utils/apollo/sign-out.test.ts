@@ -13,7 +13,10 @@ const GET_USER = gql`
 
 function scenario(overrides: Partial<SignOutSteps> = {}) {
   const order: string[] = [];
-  const { client, sent } = scriptedClient({ GetUser: { data: { getUser: { __typename: 'User', id: 'u1' } } } }, { cache: new InMemoryCache() });
+  const { client, sent } = scriptedClient(
+    { GetUser: { data: { getUser: { __typename: 'User', id: 'u1' } } } },
+    { cache: new InMemoryCache() },
+  );
   const steps: SignOutSteps = {
     track: (event) => order.push(`track:${event}`),
     resetAnalyticsIdentity: () => order.push('reset-identity'),

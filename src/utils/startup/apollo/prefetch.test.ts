@@ -109,7 +109,14 @@ describe('later stages', () => {
       { __typename: 'StateProject', id: 'c2', position: 1, icon: 'done', value: 'Done' },
     ];
     const privat = {
-      __typename: 'Privat', id: 'p1', logo: null, name: 'Ada', lastMessage: '2026-01-02T00:00:00.000Z', updated: null, unread: 0, users: [],
+      __typename: 'Privat',
+      id: 'p1',
+      logo: null,
+      name: 'Ada',
+      lastMessage: '2026-01-02T00:00:00.000Z',
+      updated: null,
+      unread: 0,
+      users: [],
     };
     const { client, sent, names } = answering({
       GetProjects: [{ __typename: 'Project', id: SPACE }],
@@ -147,7 +154,10 @@ describe('recent chats', () => {
 
   it('picks the chats written in most recently and leaves out the personal space', () => {
     const chosen = recentChats({
-      privats: [{ id: 'p-old', lastMessage: at(1) }, { id: 'p-none', lastMessage: null }],
+      privats: [
+        { id: 'p-old', lastMessage: at(1) },
+        { id: 'p-none', lastMessage: null },
+      ],
       projects: [
         { id: 's-personal', isPersonal: true, lastMessage: at(9) },
         { id: 's-team', isPersonal: false, lastMessage: at(5) },

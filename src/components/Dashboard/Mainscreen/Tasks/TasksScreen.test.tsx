@@ -20,7 +20,9 @@ async function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing
       case 'GetTasksNew':
         return {
           data: {
-            getTasksNew: tasks.filter((task) => !variables.stateProject || (task.stateProject as { id: string }).id === variables.stateProject),
+            getTasksNew: tasks.filter(
+              (task) => !variables.stateProject || (task.stateProject as { id: string }).id === variables.stateProject,
+            ),
           },
         };
       case 'UpdateState': {
@@ -42,7 +44,10 @@ async function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing
 }
 
 const column = (id: string) => screen.getAllByTestId('task-column').find((element) => element.dataset.columnId === id)!;
-const namesIn = (element: HTMLElement) => within(element).queryAllByText(/./, { selector: '.bl-task__name' }).map((node) => node.textContent);
+const namesIn = (element: HTMLElement) =>
+  within(element)
+    .queryAllByText(/./, { selector: '.bl-task__name' })
+    .map((node) => node.textContent);
 
 afterEach(() => {
   cleanup();
