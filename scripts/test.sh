@@ -11,8 +11,9 @@ step "system packages"
 step "npm packages"
 ./scripts/setup-node.sh
 
-step "lint and types"
+step "lint, formatting and types"
 npx eslint . --max-warnings=0
+npm run --silent format:check
 npx tsc --noEmit -p tsconfig.json
 
 step "client unit tests"
