@@ -66,72 +66,19 @@ std::map<std::uint64_t, std::uint64_t> state_vector_of(const DocumentState& doc)
   return sv;
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(std::string_view bytes) {
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    out += {kBase64[n >> 18], kBase64[(n >> 12) & 63], kBase64[(n >> 6) & 63], kBase64[n & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    out += {kBase64[n >> 18], kBase64[(n >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    out += {kBase64[n >> 18], kBase64[(n >> 12) & 63], kBase64[(n >> 6) & 63], '='};
-  }
-  return out;
-}
-
-nlohmann::json value_json(const JsValue& value) {
-  switch (value.kind) {
-    case JsValue::Kind::Undefined:
-    case JsValue::Kind::Null:
-      return nullptr;
-    case JsValue::Kind::Boolean:
-      return value.boolean;
-    case JsValue::Kind::Number:
-      if (!std::isfinite(value.number)) return nullptr;
-      return value.number;
-    case JsValue::Kind::BigInt:
-      return value.bigint;
-    case JsValue::Kind::String:
-      return utf16_to_utf8(value.string);
-    case JsValue::Kind::Bytes:
-      return {{"$bytes", base64(value.bytes)}};
-    case JsValue::Kind::Array: {
-      nlohmann::json out = nlohmann::json::array();
-      for (const JsValue& item : value.items) out.push_back(value_json(item));
-      return out;
-    }
-    case JsValue::Kind::Object: {
-      nlohmann::json out = nlohmann::json::object();
-      for (const auto& [key, member] : value.members)
-        if (member.kind != JsValue::Kind::Undefined) out[utf16_to_utf8(key)] = value_json(member);
-      return out;
-    }
-  }
-  return nullptr;
-}
-
-nlohmann::json type_json(const YType* type, TypeRef kind);
+nlohmann::ordered_json type_json(const YType* type, TypeRef kind);
 
 // The value a map entry or array element shows: the last unit of its content.
-nlohmann::json content_value(const Item& item, std::size_t index) {
+nlohmann::ordered_json content_value(const Item& item, std::size_t index) {
   const Content& c = item.content;
   switch (c.kind) {
     case ContentKind::Json:
     case ContentKind::Any:
-      return value_json(c.values[index]);
+      return value_to_json(c.values[index]);
     case ContentKind::Binary:
-      return {{"$bytes", base64(c.binary)}};
+      return {{"$bytes", base64_encode(c.binary)}};
     case ContentKind::Embed:
-      return value_json(c.value);
+      return value_to_json(c.value);
     case ContentKind::Doc:
       return {{"$doc", utf16_to_utf8(c.key)}};
     case ContentKind::Type:
@@ -143,25 +90,25 @@ nlohmann::json content_value(const Item& item, std::size_t index) {
   }
 }
 
-nlohmann::json attributes_json(const YType* type) {
-  nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json attributes_json(const YType* type) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [key, item] : type->map.entries)
     if (!item->deleted) out[utf16_to_utf8(key)] = content_value(*item, item->length - 1);
   return out;
 }
 
-nlohmann::json text_delta(const YType* type) {
-  nlohmann::json ops = nlohmann::json::array();
+nlohmann::ordered_json text_delta(const YType* type) {
+  nlohmann::ordered_json ops = nlohmann::ordered_json::array();
   std::vector<std::pair<std::u16string, const JsValue*>> attributes;
   std::u16string text;
   auto attributes_object = [&] {
-    nlohmann::json attrs = nlohmann::json::object();
-    for (const auto& [key, value] : attributes) attrs[utf16_to_utf8(key)] = value_json(*value);
+    nlohmann::ordered_json attrs = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : attributes) attrs[utf16_to_utf8(key)] = value_to_json(*value);
     return attrs;
   };
   auto pack = [&] {
     if (text.empty()) return;
-    nlohmann::json op = {{"insert", utf16_to_utf8(text)}};
+    nlohmann::ordered_json op = {{"insert", utf16_to_utf8(text)}};
     if (!attributes.empty()) op["attributes"] = attributes_object();
     ops.push_back(std::move(op));
     text.clear();
@@ -175,7 +122,7 @@ nlohmann::json text_delta(const YType* type) {
       case ContentKind::Type:
       case ContentKind::Embed: {
         pack();
-        nlohmann::json op = {{"insert", content_value(*n, 0)}};
+        nlohmann::ordered_json op = {{"insert", content_value(*n, 0)}};
         if (!attributes.empty()) op["attributes"] = attributes_object();
         ops.push_back(std::move(op));
         break;
@@ -202,7 +149,7 @@ nlohmann::json text_delta(const YType* type) {
   return ops;
 }
 
-nlohmann::json type_json(const YType* type, TypeRef kind) {
+nlohmann::ordered_json type_json(const YType* type, TypeRef kind) {
   switch (kind) {
     case TypeRef::Text: {
       std::u16string text;
@@ -213,7 +160,7 @@ nlohmann::json type_json(const YType* type, TypeRef kind) {
     case TypeRef::Map:
       return attributes_json(type);
     case TypeRef::Array: {
-      nlohmann::json out = nlohmann::json::array();
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
       for (const Item* n = type->start; n != nullptr; n = n->right)
         if (!n->deleted && n->countable())
           for (std::size_t i = 0; i < n->length; ++i) out.push_back(content_value(*n, i));
@@ -225,7 +172,7 @@ nlohmann::json type_json(const YType* type, TypeRef kind) {
       return {{"hook", utf16_to_utf8(type->name)}, {"attributes", attributes_json(type)}};
     case TypeRef::XmlElement:
     case TypeRef::XmlFragment: {
-      nlohmann::json children = nlohmann::json::array();
+      nlohmann::ordered_json children = nlohmann::ordered_json::array();
       for (const Item* n = type->start; n != nullptr; n = n->right)
         if (!n->deleted && n->countable())
           for (std::size_t i = 0; i < n->length; ++i) children.push_back(content_value(*n, i));
@@ -299,7 +246,7 @@ Bytes encode_state_vector(const Document& doc) {
   return collab::encode_state_vector(StateVector(current.begin(), current.end()));
 }
 
-nlohmann::json root_json(const Document& doc, std::string_view name, TypeRef kind) {
+nlohmann::ordered_json root_json(const Document& doc, std::string_view name, TypeRef kind) {
   const std::u16string key = utf8_to_utf16(name);
   for (const auto& [share, type] : doc.state().shares)
     if (share == key) return type_json(type, kind);

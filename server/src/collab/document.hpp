@@ -57,6 +57,6 @@ void declare_root(Document& doc, std::string_view name, TypeRef kind);
 // as objects, arrays as arrays. XML roots come out as trees: elements as
 // {"name","attributes","children"}, text as its delta [{"insert","attributes"}]. Binary
 // values are {"$bytes": base64}, sub-documents {"$doc": guid}. A missing root is null.
-nlohmann::json root_json(const Document& doc, std::string_view name, TypeRef kind);
+nlohmann::ordered_json root_json(const Document& doc, std::string_view name, TypeRef kind);
 
 }  // namespace brisklane::collab

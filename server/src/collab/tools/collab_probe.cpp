@@ -9,6 +9,8 @@
 //       the roots first)
 //                                            -> {"state":..,"sv":..,"json":{name:..}}
 //   kinds: "text", "map", "array", "xml"
+//   {"op":"blocks","updates":[..],"fragment":name}
+//                                            -> {"blocks":[..],"text":".."}
 // A request the engine refuses answers {"error":"<reason>"}.
 #include <iostream>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collab/blocks.hpp"
 #include "collab/document.hpp"
 #include "collab/updates.hpp"
 
@@ -97,14 +100,22 @@ json answer(const json& request) {
         brisklane::collab::declare_root(doc, name, kind_of(kind));
     for (const auto& update : request.at("updates"))
       brisklane::collab::apply_update(doc, from_base64(update.get<std::string>()));
-    json roots = json::object();
+    nlohmann::ordered_json roots = nlohmann::ordered_json::object();
     for (const auto& [name, kind] : request.at("roots").items())
       roots[name] = brisklane::collab::root_json(doc, name, kind_of(kind));
     const std::string target =
         request.contains("target") ? from_base64(request.at("target").get<std::string>()) : "";
     return {{"state", to_base64(brisklane::collab::encode_state_as_update(doc, target))},
             {"sv", to_base64(brisklane::collab::encode_state_vector(doc))},
-            {"json", roots}};
+            {"json", json::parse(roots.dump())}};
+  }
+  if (op == "blocks") {
+    brisklane::collab::Document doc;
+    for (const auto& update : request.at("updates"))
+      brisklane::collab::apply_update(doc, from_base64(update.get<std::string>()));
+    const std::string fragment = request.at("fragment");
+    return {{"blocks", json::parse(brisklane::collab::blocks_json(doc, fragment).dump())},
+            {"text", brisklane::collab::plain_text(doc, fragment)}};
   }
   return {{"error", "unknown op " + op}};
 }

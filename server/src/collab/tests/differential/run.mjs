@@ -6,6 +6,7 @@ import { spawnSync } from 'node:child_process'
 import { appendFileSync } from 'node:fs'
 import * as Y from 'yjs'
 import { runScenario } from './scenario.mjs'
+import { runBlocksScenario } from './blocks.mjs'
 
 const args = process.argv.slice(2)
 const option = (name, fallback) => {
@@ -133,6 +134,10 @@ const casesFor = (seed) => {
   // Roots declared before the updates arrive, as an editor does: rich-text clean-up applies.
   ask('doc reordered', { op: 'doc', updates: reordered.map(b64), roots: ROOTS, declare: true },
     docAnswer(reordered, undefined, true))
+  // Block JSON of an editor document, against the editor kit's own reading.
+  const blocks = runBlocksScenario(seed)
+  ask('blocks', { op: 'blocks', updates: blocks.updates.map(b64), fragment: 'document-store' },
+    { blocks: JSON.parse(JSON.stringify(blocks.blocks)) })
   return cases
 }
 
@@ -175,7 +180,9 @@ let failures = 0
 let equivalent = 0
 cases.forEach((c, i) => {
   const got = answers[i]
-  let same = JSON.stringify(sortKeys(got)) === JSON.stringify(sortKeys(c.expected))
+  // Only what yjs (or the editor kit) answers is compared; the engine may say more.
+  let same = !got.error && Object.keys(c.expected).every((key) =>
+    JSON.stringify(sortKeys(got[key])) === JSON.stringify(sortKeys(c.expected[key])))
   if (!same && c.inputs && got.update && hasGcItemTie(c.inputs) && sameDocument(got.update, c.expected.update, c.log)) {
     same = true
     equivalent++
@@ -186,7 +193,7 @@ cases.forEach((c, i) => {
     if (failures <= 10 || verbose) {
       console.error(`seed ${c.seed} ${c.name}: differs`)
       for (const key of Object.keys(c.expected)) {
-        const mine = JSON.stringify(sortKeys(got[key]))
+        const mine = got.error ? undefined : JSON.stringify(sortKeys(got[key]))
         const theirs = JSON.stringify(sortKeys(c.expected[key]))
         if (mine === theirs) continue
         console.error(`  ${key} engine: ${(mine ?? got.error).slice(0, 400)}`)
