@@ -11,7 +11,12 @@
 //   kinds: "text", "map", "array", "xml"
 //   {"op":"blocks","updates":[..],"fragment":name}
 //                                            -> {"blocks":[..],"text":".."}
+// and, for the benchmarks, timings in milliseconds:
+//   {"op":"time-load","update":..,"runs":N}  -> {"ms":[..]}   (decode and integrate)
+//   {"op":"time-fold","updates":[..],"batch":B}
+//       folds the log into a snapshot B updates at a time -> {"ms":..,"update":..}
 // A request the engine refuses answers {"error":"<reason>"}.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -108,6 +113,35 @@ json answer(const json& request) {
     return {{"state", to_base64(brisklane::collab::encode_state_as_update(doc, target))},
             {"sv", to_base64(brisklane::collab::encode_state_vector(doc))},
             {"json", json::parse(roots.dump())}};
+  }
+  if (op == "time-load") {
+    const Bytes update = from_base64(request.at("update").get<std::string>());
+    json times = json::array();
+    for (int run = 0; run < request.value("runs", 5); ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      brisklane::collab::Document doc;
+      brisklane::collab::apply_update(doc, update);
+      times.push_back(std::chrono::duration<double, std::milli>(
+                          std::chrono::steady_clock::now() - start)
+                          .count());
+    }
+    return {{"ms", times}};
+  }
+  if (op == "time-fold") {
+    std::vector<Bytes> log;
+    for (const auto& update : request.at("updates")) log.push_back(from_base64(update.get<std::string>()));
+    const std::size_t batch = request.value("batch", 500);
+    const auto start = std::chrono::steady_clock::now();
+    Bytes snapshot;
+    for (std::size_t i = 0; i < log.size(); i += batch) {
+      std::vector<std::string_view> parts;
+      if (!snapshot.empty()) parts.push_back(snapshot);
+      for (std::size_t k = i; k < std::min(log.size(), i + batch); ++k) parts.push_back(log[k]);
+      snapshot = brisklane::collab::merge_updates(parts);
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {{"ms", ms}, {"update", to_base64(snapshot)}};
   }
   if (op == "blocks") {
     brisklane::collab::Document doc;
