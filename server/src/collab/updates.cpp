@@ -39,6 +39,56 @@ std::uint64_t end_clock(const Struct& s) {
   return s.id.clock + s.length;
 }
 
+using MergeQueue = std::priority_queue<std::size_t, std::vector<std::size_t>, MergeOrder>;
+
+// Takes the input to read from next. yjs sorts its inputs on every step with a comparator
+// that calls a gc range and an item starting at the same id each smaller than the other;
+// what comes first then is what its sort (a binary insertion over the inputs in their
+// previous order) makes of that. Such a tie is resolved the same way here, which is exact
+// for two inputs (a snapshot and a batch, or pending structs and a new update) and close
+// for more.
+std::size_t take_next(MergeQueue& queue, std::vector<MergeInput>& inputs, std::int64_t& next_rank) {
+  const std::size_t top = queue.top();
+  queue.pop();
+  const Struct* head = inputs[top].structs->current();
+  std::vector<std::size_t> tied = {top};
+  bool mixed = false;
+  while (!queue.empty()) {
+    const Struct* other = inputs[queue.top()].structs->current();
+    if (other->id.client != head->id.client || other->id.clock != head->id.clock) break;
+    mixed = mixed || other->kind != head->kind;
+    tied.push_back(queue.top());
+    queue.pop();
+  }
+  if (!mixed) {
+    for (std::size_t i = 1; i < tied.size(); ++i) queue.push(tied[i]);
+    return top;
+  }
+  // `tied` is in the inputs' previous order; insert each into the order built so far.
+  std::vector<std::size_t> order;
+  for (const std::size_t pivot : tied) {
+    std::size_t left = 0;
+    std::size_t right = order.size();
+    while (left < right) {
+      const std::size_t mid = left + (right - left) / 2;
+      const bool pivot_first =
+          inputs[pivot].structs->current()->kind != inputs[order[mid]].structs->current()->kind;
+      if (pivot_first) {
+        right = mid;
+      } else {
+        left = mid + 1;
+      }
+    }
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(left), pivot);
+  }
+  // The others keep the order just made, ahead of inputs that were not part of the tie.
+  for (std::size_t i = order.size(); i-- > 1;) {
+    inputs[order[i]].rank = next_rank--;
+    queue.push(order[i]);
+  }
+  return order[0];
+}
+
 }  // namespace
 
 void validate_update(std::string_view update) {
@@ -60,7 +110,7 @@ Bytes merge_updates(std::span<const std::string_view> updates) {
     inputs[i].rank = static_cast<std::int64_t>(i);
   }
   std::int64_t next_rank = -1;
-  std::priority_queue<std::size_t, std::vector<std::size_t>, MergeOrder> queue(MergeOrder{&inputs});
+  MergeQueue queue(MergeOrder{&inputs});
   for (std::size_t i = 0; i < inputs.size(); ++i)
     if (inputs[i].structs->current() != nullptr) queue.push(i);
 
@@ -68,8 +118,7 @@ Bytes merge_updates(std::span<const std::string_view> updates) {
   std::optional<Struct> pending;  // the struct being assembled, written once complete
 
   while (!queue.empty()) {
-    const std::size_t top = queue.top();
-    queue.pop();
+    const std::size_t top = take_next(queue, inputs, next_rank);
     StructReader& source = *inputs[top].structs;
     const std::uint64_t first_client = source.current()->id.client;
 
