@@ -153,9 +153,10 @@ if (run.status !== 0) {
 const answers = run.stdout.trim().split('\n').map((line) => JSON.parse(line))
 
 // yjs orders its inputs with a comparator that calls a gc range and an item starting at the
-// same id each "smaller" than the other, so which one it keeps depends on the engine's sort
-// internals. Where inputs hold such a pair, a merge counts as correct when it yields the same
-// document as yjs's merge once the rest of the session's updates are applied too.
+// same id each "smaller" than the other, so which one it keeps depends on its sort's
+// internals. The engine follows them exactly for two inputs; with more, a merge over such a
+// pair counts as correct when it yields the same document as yjs's merge once the rest of
+// the session's updates are applied too.
 const hasGcItemTie = (inputs) => {
   const kinds = new Map()
   for (const update of inputs) {
