@@ -17,27 +17,27 @@ using Json = nlohmann::ordered_json;
 
 enum class ContentModel { Inline, Plain, Table, None };
 
-struct PropSpec {
+struct PropRule {
   const char* name;
   Json fallback;  // null stands for "no default": the prop is left out when missing
   bool has_default;
 };
 
-struct BlockSpec {
+struct BlockKind {
   const char* type;
   ContentModel content;
-  std::vector<PropSpec> props;
+  std::vector<PropRule> props;
 };
 
-PropSpec prop(const char* name, Json fallback) {
+PropRule prop(const char* name, Json fallback) {
   return {name, std::move(fallback), true};
 }
-PropSpec optional_prop(const char* name) {
+PropRule optional_prop(const char* name) {
   return {name, nullptr, false};
 }
 
-const std::vector<BlockSpec>& block_specs() {
-  static const std::vector<BlockSpec> specs = [] {
+const std::vector<BlockKind>& block_kinds() {
+  static const std::vector<BlockKind> kinds = [] {
     const auto bg = prop("backgroundColor", "default");
     const auto color = prop("textColor", "default");
     const auto align = prop("textAlignment", "left");
@@ -45,7 +45,7 @@ const std::vector<BlockSpec>& block_specs() {
     const auto url = prop("url", "");
     const auto caption = prop("caption", "");
     const auto preview = prop("showPreview", true);
-    return std::vector<BlockSpec>{
+    return std::vector<BlockKind>{
         {"paragraph", ContentModel::Inline, {bg, color, align}},
         {"heading",
          ContentModel::Inline,
@@ -68,22 +68,22 @@ const std::vector<BlockSpec>& block_specs() {
         {"divider", ContentModel::None, {}},
     };
   }();
-  return specs;
+  return kinds;
 }
 
-const BlockSpec* find_spec(const std::string& type) {
-  for (const BlockSpec& spec : block_specs())
-    if (type == spec.type) return &spec;
+const BlockKind* find_kind(const std::string& type) {
+  for (const BlockKind& kind : block_kinds())
+    if (type == kind.type) return &kind;
   return nullptr;
 }
 
 // Style marks in the kit's order; boolean ones read as true, the others as their
 // "stringValue" attribute.
-struct StyleSpec {
+struct StyleRule {
   const char* name;
   bool boolean;
 };
-constexpr StyleSpec kStyles[] = {
+constexpr StyleRule kStyles[] = {
     {"bold", true}, {"italic", true},     {"underline", true},       {"strike", true},
     {"code", true}, {"textColor", false}, {"backgroundColor", false}};
 
@@ -134,7 +134,7 @@ void text_runs(const YType* text, std::vector<TextRun>& runs) {
     if (pending.empty()) return;
     TextRun run;
     run.text = utf16_to_utf8(pending);
-    for (const StyleSpec& style : kStyles) {
+    for (const StyleRule& style : kStyles) {
       for (const auto& [key, value] : attributes) {
         // Overlapping marks of one kind are stored as "<mark>--<hash>".
         const std::u16string mark = key.substr(0, key.find(u"--"));
@@ -365,13 +365,13 @@ std::optional<Json> block_json(const YType* container, std::size_t depth) {
     }
   }
   if (content == nullptr) return std::nullopt;
-  const BlockSpec* spec = find_spec(element_name(content));
-  if (spec == nullptr) return std::nullopt;
+  const BlockKind* kind = find_kind(element_name(content));
+  if (kind == nullptr) return std::nullopt;
   Json block;
   block["id"] = attribute_or(container, "id", nullptr);
-  block["type"] = spec->type;
+  block["type"] = kind->type;
   Json props = Json::object();
-  for (const PropSpec& p : spec->props) {
+  for (const PropRule& p : kind->props) {
     const JsValue* value = attribute_of(content, utf8_to_utf16(p.name));
     if (value != nullptr) {
       props[p.name] = value_to_json(*value);
@@ -380,7 +380,7 @@ std::optional<Json> block_json(const YType* container, std::size_t depth) {
     }
   }
   block["props"] = std::move(props);
-  switch (spec->content) {
+  switch (kind->content) {
     case ContentModel::Inline:
       block["content"] = inline_content(content);
       break;
