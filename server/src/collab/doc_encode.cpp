@@ -66,10 +66,10 @@ std::map<std::uint64_t, std::uint64_t> state_vector_of(const DocumentState& doc)
   return sv;
 }
 
-nlohmann::ordered_json type_json(const YType* type, TypeRef kind);
+nlohmann::ordered_json type_json(const YType* type, TypeRef kind, std::size_t depth = 0);
 
 // The value a map entry or array element shows: the last unit of its content.
-nlohmann::ordered_json content_value(const Item& item, std::size_t index) {
+nlohmann::ordered_json content_value(const Item& item, std::size_t index, std::size_t depth) {
   const Content& c = item.content;
   switch (c.kind) {
     case ContentKind::Json:
@@ -82,7 +82,7 @@ nlohmann::ordered_json content_value(const Item& item, std::size_t index) {
     case ContentKind::Doc:
       return {{"$doc", utf16_to_utf8(c.key)}};
     case ContentKind::Type:
-      return type_json(item.type, c.type_ref);
+      return type_json(item.type, c.type_ref, depth + 1);
     case ContentKind::String:
       return utf16_to_utf8(c.text.substr(index, 1));
     default:
@@ -90,14 +90,14 @@ nlohmann::ordered_json content_value(const Item& item, std::size_t index) {
   }
 }
 
-nlohmann::ordered_json attributes_json(const YType* type) {
+nlohmann::ordered_json attributes_json(const YType* type, std::size_t depth) {
   nlohmann::ordered_json out = nlohmann::ordered_json::object();
   for (const auto& [key, item] : type->map.entries)
-    if (!item->deleted) out[utf16_to_utf8(key)] = content_value(*item, item->length - 1);
+    if (!item->deleted) out[utf16_to_utf8(key)] = content_value(*item, item->length - 1, depth);
   return out;
 }
 
-nlohmann::ordered_json text_delta(const YType* type) {
+nlohmann::ordered_json text_delta(const YType* type, std::size_t depth) {
   nlohmann::ordered_json ops = nlohmann::ordered_json::array();
   std::vector<std::pair<std::u16string, const JsValue*>> attributes;
   std::u16string text;
@@ -122,7 +122,7 @@ nlohmann::ordered_json text_delta(const YType* type) {
       case ContentKind::Type:
       case ContentKind::Embed: {
         pack();
-        nlohmann::ordered_json op = {{"insert", content_value(*n, 0)}};
+        nlohmann::ordered_json op = {{"insert", content_value(*n, 0, depth)}};
         if (!attributes.empty()) op["attributes"] = attributes_object();
         ops.push_back(std::move(op));
         break;
@@ -149,7 +149,9 @@ nlohmann::ordered_json text_delta(const YType* type) {
   return ops;
 }
 
-nlohmann::ordered_json type_json(const YType* type, TypeRef kind) {
+nlohmann::ordered_json type_json(const YType* type, TypeRef kind, std::size_t depth) {
+  // Nesting beyond any real document is cut rather than followed.
+  if (depth > 256) return nullptr;
   switch (kind) {
     case TypeRef::Text: {
       std::u16string text;
@@ -158,27 +160,28 @@ nlohmann::ordered_json type_json(const YType* type, TypeRef kind) {
       return utf16_to_utf8(text);
     }
     case TypeRef::Map:
-      return attributes_json(type);
+      return attributes_json(type, depth);
     case TypeRef::Array: {
       nlohmann::ordered_json out = nlohmann::ordered_json::array();
       for (const Item* n = type->start; n != nullptr; n = n->right)
         if (!n->deleted && n->countable())
-          for (std::size_t i = 0; i < n->length; ++i) out.push_back(content_value(*n, i));
+          for (std::size_t i = 0; i < n->length; ++i) out.push_back(content_value(*n, i, depth));
       return out;
     }
     case TypeRef::XmlText:
-      return {{"text", text_delta(type)}};
+      return {{"text", text_delta(type, depth)}};
     case TypeRef::XmlHook:
-      return {{"hook", utf16_to_utf8(type->name)}, {"attributes", attributes_json(type)}};
+      return {{"hook", utf16_to_utf8(type->name)}, {"attributes", attributes_json(type, depth)}};
     case TypeRef::XmlElement:
     case TypeRef::XmlFragment: {
       nlohmann::ordered_json children = nlohmann::ordered_json::array();
       for (const Item* n = type->start; n != nullptr; n = n->right)
         if (!n->deleted && n->countable())
-          for (std::size_t i = 0; i < n->length; ++i) children.push_back(content_value(*n, i));
+          for (std::size_t i = 0; i < n->length; ++i)
+            children.push_back(content_value(*n, i, depth));
       if (kind == TypeRef::XmlFragment) return {{"children", children}};
       return {{"name", utf16_to_utf8(type->name)},
-              {"attributes", attributes_json(type)},
+              {"attributes", attributes_json(type, depth)},
               {"children", children}};
     }
   }

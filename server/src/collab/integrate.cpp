@@ -120,40 +120,51 @@ Item* get_item_clean_end(DocumentState& doc, Transaction& tr, const Id& id) {
   return s;
 }
 
-void delete_item(DocumentState& doc, Transaction& tr, Item* item);
-
-void delete_type_content(DocumentState& doc, Transaction& tr, YType* type) {
-  for (Item* child = type->start; child != nullptr; child = child->right) {
-    if (!child->deleted) {
-      delete_item(doc, tr, child);
-    } else {
-      const auto before = tr.before_state.find(child->id.client);
-      if (child->id.clock < (before == tr.before_state.end() ? 0 : before->second))
-        tr.merge_structs.push_back(child);
-    }
-  }
-  for (const auto& [key, value] : type->map.entries) {
-    if (!value->deleted) {
-      delete_item(doc, tr, value);
-    } else {
-      const auto before = tr.before_state.find(value->id.client);
-      if (value->id.clock < (before == tr.before_state.end() ? 0 : before->second))
-        tr.merge_structs.push_back(value);
-    }
-  }
-  remove_changed_type(tr, type);
-}
-
-void delete_item(DocumentState& doc, Transaction& tr, Item* item) {
-  if (item->deleted || item->gc) return;
+// Marks one item deleted (not its content); true when it holds a type whose content
+// must be deleted too.
+bool mark_deleted(Transaction& tr, Item* item) {
   YType* parent = item->parent;
   if (item->countable() && !item->parent_sub)
     parent->length -= static_cast<std::int64_t>(item->length);
   item->deleted = true;
   record_delete(tr, item->id.client, item->id.clock, item->length);
   add_changed_type(tr, parent);
-  if (item->content.kind == ContentKind::Type && item->type != nullptr)
-    delete_type_content(doc, tr, item->type);
+  return item->content.kind == ContentKind::Type && item->type != nullptr;
+}
+
+// Deletes an item and, for a type, everything inside it, depth first in list order then
+// map order, as peers do. Iterative, so a document nested very deep cannot exhaust the stack.
+void delete_item(DocumentState&, Transaction& tr, Item* item) {
+  if (item->deleted || item->gc) return;
+  if (!mark_deleted(tr, item)) return;
+  struct Frame {
+    YType* type;
+    Item* next_child;
+    std::size_t next_entry;
+  };
+  std::vector<Frame> stack = {{item->type, item->type->start, 0}};
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    Item* child = nullptr;
+    if (frame.next_child != nullptr) {
+      child = frame.next_child;
+      frame.next_child = child->right;
+    } else if (frame.next_entry < frame.type->map.entries.size()) {
+      child = frame.type->map.entries[frame.next_entry++].second;
+    } else {
+      remove_changed_type(tr, frame.type);
+      stack.pop_back();
+      continue;
+    }
+    if (!child->deleted && !child->gc) {
+      if (mark_deleted(tr, child)) stack.push_back({child->type, child->type->start, 0});
+    } else {
+      // Deleted earlier: it will be collected, so try to join it with its neighbours.
+      const auto before = tr.before_state.find(child->id.client);
+      if (child->id.clock < (before == tr.before_state.end() ? 0 : before->second))
+        tr.merge_structs.push_back(child);
+    }
+  }
 }
 
 void replace_with_gc(DocumentState& doc, Item* item) {
@@ -166,16 +177,7 @@ void replace_with_gc(DocumentState& doc, Item* item) {
   structs[index] = gc;
 }
 
-void gc_item(DocumentState& doc, Item* item, bool parent_gcd) {
-  if (item->content.kind == ContentKind::Type && item->type != nullptr) {
-    YType* type = item->type;
-    for (Item* child = type->start; child != nullptr; child = child->right)
-      gc_item(doc, child, true);
-    type->start = nullptr;
-    for (const auto& [key, value] : type->map.entries)
-      for (Item* entry = value; entry != nullptr; entry = entry->left) gc_item(doc, entry, true);
-    type->map.clear();
-  }
+void finish_gc(DocumentState& doc, Item* item, bool parent_gcd) {
   if (parent_gcd) {
     replace_with_gc(doc, item);
   } else {
@@ -184,6 +186,27 @@ void gc_item(DocumentState& doc, Item* item, bool parent_gcd) {
     deleted.deleted_length = item->length;
     item->content = std::move(deleted);
     item->type = nullptr;
+  }
+}
+
+// Drops the content of a deleted item; the content of a type goes entirely, its items
+// becoming gc ranges. Iterative for the same reason as delete_item.
+void gc_item(DocumentState& doc, Item* item, bool parent_gcd) {
+  std::vector<std::pair<Item*, bool>> stack = {{item, parent_gcd}};
+  while (!stack.empty()) {
+    auto [current, gcd] = stack.back();
+    stack.pop_back();
+    if (current->content.kind == ContentKind::Type && current->type != nullptr) {
+      YType* type = current->type;
+      for (Item* child = type->start; child != nullptr; child = child->right)
+        stack.emplace_back(child, true);
+      type->start = nullptr;
+      for (const auto& [key, value] : type->map.entries)
+        for (Item* entry = value; entry != nullptr; entry = entry->left)
+          stack.emplace_back(entry, true);
+      type->map.clear();
+    }
+    finish_gc(doc, current, gcd);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "collab/blocks.hpp"
 #include "collab/document.hpp"
 #include "collab/structs.hpp"
 
@@ -95,6 +96,48 @@ TEST(Document, SurrogatePairSplitBecomesReplacementCharacters) {
   EXPECT_EQ(text_of(doc),
             "a\xef\xbf\xbd\xef\xbf\xbd"
             "b|");
+}
+
+}  // namespace
+}  // namespace brisklane::collab
+
+namespace brisklane::collab {
+namespace {
+
+// Elements nested 100,000 deep, then the outermost deleted: deleting, collecting and
+// reading such a document must not exhaust the stack.
+TEST(Document, DeepNestingIsHandledWithoutRecursion) {
+  constexpr std::uint64_t kDepth = 100000;
+  StructWriter writer;
+  for (std::uint64_t clock = 0; clock < kDepth; ++clock) {
+    Struct s;
+    s.id = {3, clock};
+    if (clock == 0) {
+      s.parent = std::u16string(u"document-store");
+    } else {
+      s.parent = Id{3, clock - 1};
+    }
+    s.content.kind = ContentKind::Type;
+    s.content.type_ref = TypeRef::XmlElement;
+    s.content.key = u"blockGroup";
+    s.length = 1;
+    writer.write(s, 0);
+  }
+  Writer out;
+  writer.finish(out);
+  write_delete_set(out, {});
+  Document doc;
+  apply_update(doc, out.bytes());
+  EXPECT_TRUE(blocks_json(doc, "document-store").empty());
+  EXPECT_FALSE(root_json(doc, "document-store", TypeRef::XmlFragment).is_null());
+  Writer del;
+  del.write_var_uint(0);
+  write_delete_set(del, {{3, {{0, 1}}}});
+  apply_update(doc, del.bytes());
+  Document copy;
+  apply_update(copy, encode_state_as_update(doc));
+  EXPECT_EQ(encode_state_as_update(copy), encode_state_as_update(doc));
+  EXPECT_EQ(root_json(doc, "document-store", TypeRef::XmlFragment)["children"].size(), 0u);
 }
 
 }  // namespace
