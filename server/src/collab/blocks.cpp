@@ -128,7 +128,7 @@ struct TextRun {
 
 // The rich text of an XmlText as runs with their styles and link.
 void text_runs(const YType* text, std::vector<TextRun>& runs) {
-  std::vector<std::pair<std::u16string, const JsValue*>> attributes;
+  FormatAttributes attributes;
   std::u16string pending;
   auto flush = [&] {
     if (pending.empty()) return;
@@ -164,16 +164,7 @@ void text_runs(const YType* text, std::vector<TextRun>& runs) {
       pending += n->content.text;
     } else if (n->content.kind == ContentKind::Format) {
       flush();
-      const Content& f = n->content;
-      auto at = std::find_if(attributes.begin(), attributes.end(),
-                             [&](const auto& e) { return e.first == f.key; });
-      if (f.value.kind == JsValue::Kind::Null) {
-        if (at != attributes.end()) attributes.erase(at);
-      } else if (at != attributes.end()) {
-        at->second = &f.value;
-      } else {
-        attributes.emplace_back(f.key, &f.value);
-      }
+      apply_format_mark(attributes, n->content);
     } else if (n->content.kind == ContentKind::Embed || n->content.kind == ContentKind::Type) {
       flush();
     }

@@ -6,23 +6,20 @@
 #include "collab/doc_model.hpp"
 
 namespace brisklane::collab {
-namespace {
 
-std::size_t find_index(const std::vector<Item*>& structs, std::uint64_t clock) {
-  std::size_t left = 0;
-  std::size_t right = structs.size();
-  while (left < right) {
-    const std::size_t mid = (left + right) / 2;
-    const Item* s = structs[mid];
-    if (s->id.clock <= clock) {
-      if (clock < s->id.clock + s->length) return mid;
-      left = mid + 1;
-    } else {
-      right = mid;
-    }
+void apply_format_mark(FormatAttributes& attributes, const Content& mark) {
+  auto at = std::find_if(attributes.begin(), attributes.end(),
+                         [&](const auto& e) { return e.first == mark.key; });
+  if (mark.value.kind == JsValue::Kind::Null) {
+    if (at != attributes.end()) attributes.erase(at);
+  } else if (at != attributes.end()) {
+    at->second = &mark.value;
+  } else {
+    attributes.emplace_back(mark.key, &mark.value);
   }
-  throw DecodeError("struct not found");
 }
+
+namespace {
 
 void write_item(Writer& writer, const Item& item, std::uint64_t offset) {
   if (item.gc) {
@@ -99,7 +96,7 @@ nlohmann::ordered_json attributes_json(const YType* type, std::size_t depth) {
 
 nlohmann::ordered_json text_delta(const YType* type, std::size_t depth) {
   nlohmann::ordered_json ops = nlohmann::ordered_json::array();
-  std::vector<std::pair<std::u16string, const JsValue*>> attributes;
+  FormatAttributes attributes;
   std::u16string text;
   auto attributes_object = [&] {
     nlohmann::ordered_json attrs = nlohmann::ordered_json::object();
@@ -129,16 +126,7 @@ nlohmann::ordered_json text_delta(const YType* type, std::size_t depth) {
       }
       case ContentKind::Format: {
         pack();
-        const Content& f = n->content;
-        auto at = std::find_if(attributes.begin(), attributes.end(),
-                               [&](const auto& e) { return e.first == f.key; });
-        if (f.value.kind == JsValue::Kind::Null) {
-          if (at != attributes.end()) attributes.erase(at);
-        } else if (at != attributes.end()) {
-          at->second = &f.value;
-        } else {
-          attributes.emplace_back(f.key, &f.value);
-        }
+        apply_format_mark(attributes, n->content);
         break;
       }
       default:

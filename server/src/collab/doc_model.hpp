@@ -107,4 +107,13 @@ struct DocumentState {
   std::uint64_t state_of(std::uint64_t client) const;
 };
 
+// The index of the struct of `structs` (one client's, in clock order) that holds `clock`.
+// Throws DecodeError when none does.
+std::size_t find_index(const std::vector<Item*>& structs, std::uint64_t clock);
+
+// Formatting travels in rich text as marks between characters: a mark sets an attribute, or
+// removes it with null. The list keeps attributes in the order they were first set.
+using FormatAttributes = std::vector<std::pair<std::u16string, const JsValue*>>;
+void apply_format_mark(FormatAttributes& attributes, const Content& mark);
+
 }  // namespace brisklane::collab

@@ -10,7 +10,6 @@
 #include "collab/doc_model.hpp"
 
 namespace brisklane::collab {
-namespace {
 
 std::size_t find_index(const std::vector<Item*>& structs, std::uint64_t clock) {
   std::size_t left = 0;
@@ -27,6 +26,8 @@ std::size_t find_index(const std::vector<Item*>& structs, std::uint64_t clock) {
   }
   throw DecodeError("struct not found");
 }
+
+namespace {
 
 std::vector<Item*>& structs_of(DocumentState& doc, std::uint64_t client) {
   return doc.clients.at(client);

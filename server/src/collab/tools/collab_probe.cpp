@@ -35,27 +35,6 @@ using nlohmann::json;
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string to_base64(std::string_view bytes) {
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63],
-            kAlphabet[n & 63]};
-  }
-  if (i + 1 == bytes.size()) {
-    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], '=', '='};
-  } else if (i + 2 == bytes.size()) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8);
-    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], '='};
-  }
-  return out;
-}
-
 Bytes from_base64(std::string_view text) {
   Bytes out;
   unsigned buffer = 0;
@@ -80,15 +59,15 @@ json answer(const json& request) {
     for (const auto& update : request.at("updates"))
       owned.push_back(from_base64(update.get<std::string>()));
     std::vector<std::string_view> views(owned.begin(), owned.end());
-    return {{"update", to_base64(brisklane::collab::merge_updates(views))}};
+    return {{"update", brisklane::collab::base64_encode(brisklane::collab::merge_updates(views))}};
   }
   if (op == "diff") {
-    return {{"update", to_base64(brisklane::collab::diff_update(
+    return {{"update", brisklane::collab::base64_encode(brisklane::collab::diff_update(
                            from_base64(request.at("update").get<std::string>()),
                            from_base64(request.at("sv").get<std::string>())))}};
   }
   if (op == "sv") {
-    return {{"sv", to_base64(brisklane::collab::state_vector_from_update(
+    return {{"sv", brisklane::collab::base64_encode(brisklane::collab::state_vector_from_update(
                        from_base64(request.at("update").get<std::string>())))}};
   }
   if (op == "doc") {
@@ -110,8 +89,9 @@ json answer(const json& request) {
       roots[name] = brisklane::collab::root_json(doc, name, kind_of(kind));
     const std::string target =
         request.contains("target") ? from_base64(request.at("target").get<std::string>()) : "";
-    return {{"state", to_base64(brisklane::collab::encode_state_as_update(doc, target))},
-            {"sv", to_base64(brisklane::collab::encode_state_vector(doc))},
+    return {{"state", brisklane::collab::base64_encode(
+                          brisklane::collab::encode_state_as_update(doc, target))},
+            {"sv", brisklane::collab::base64_encode(brisklane::collab::encode_state_vector(doc))},
             {"json", json::parse(roots.dump())}};
   }
   if (op == "time-load") {
@@ -121,15 +101,16 @@ json answer(const json& request) {
       const auto start = std::chrono::steady_clock::now();
       brisklane::collab::Document doc;
       brisklane::collab::apply_update(doc, update);
-      times.push_back(std::chrono::duration<double, std::milli>(
-                          std::chrono::steady_clock::now() - start)
-                          .count());
+      times.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
     return {{"ms", times}};
   }
   if (op == "time-fold") {
     std::vector<Bytes> log;
-    for (const auto& update : request.at("updates")) log.push_back(from_base64(update.get<std::string>()));
+    for (const auto& update : request.at("updates"))
+      log.push_back(from_base64(update.get<std::string>()));
     const std::size_t batch = request.value("batch", 500);
     const auto start = std::chrono::steady_clock::now();
     Bytes snapshot;
@@ -141,7 +122,7 @@ json answer(const json& request) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return {{"ms", ms}, {"update", to_base64(snapshot)}};
+    return {{"ms", ms}, {"update", brisklane::collab::base64_encode(snapshot)}};
   }
   if (op == "blocks") {
     brisklane::collab::Document doc;
