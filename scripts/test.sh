@@ -14,6 +14,7 @@ step "npm packages"
 step "lint, formatting and types"
 npx eslint . --max-warnings=0
 npm run --silent format:check
+./scripts/check-cpp-format.sh
 npx tsc --noEmit -p tsconfig.json
 
 step "client unit tests"
