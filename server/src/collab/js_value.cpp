@@ -562,6 +562,63 @@ std::u16string stringify_json(const JsValue& value) {
   return out;
 }
 
+std::string base64_encode(std::string_view bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                       static_cast<unsigned char>(bytes[i + 2]);
+    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63],
+            kAlphabet[n & 63]};
+  }
+  if (i + 1 == bytes.size()) {
+    const unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], '=', '='};
+  } else if (i + 2 == bytes.size()) {
+    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                       (static_cast<unsigned char>(bytes[i + 1]) << 8);
+    out += {kAlphabet[n >> 18], kAlphabet[(n >> 12) & 63], kAlphabet[(n >> 6) & 63], '='};
+  }
+  return out;
+}
+
+nlohmann::ordered_json value_to_json(const JsValue& value) {
+  switch (value.kind) {
+    case JsValue::Kind::Undefined:
+    case JsValue::Kind::Null:
+      return nullptr;
+    case JsValue::Kind::Boolean:
+      return value.boolean;
+    case JsValue::Kind::Number:
+      if (!std::isfinite(value.number)) return nullptr;
+      if (std::trunc(value.number) == value.number && std::fabs(value.number) < 9007199254740992.0)
+        return static_cast<std::int64_t>(value.number);
+      return value.number;
+    case JsValue::Kind::BigInt:
+      return value.bigint;
+    case JsValue::Kind::String:
+      return utf16_to_utf8(value.string);
+    case JsValue::Kind::Bytes:
+      return {{"$bytes", base64_encode(value.bytes)}};
+    case JsValue::Kind::Array: {
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      for (const JsValue& item : value.items) out.push_back(value_to_json(item));
+      return out;
+    }
+    case JsValue::Kind::Object: {
+      nlohmann::ordered_json out = nlohmann::ordered_json::object();
+      for (const auto& [key, member] : value.members)
+        if (member.kind != JsValue::Kind::Undefined)
+          out[utf16_to_utf8(key)] = value_to_json(member);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
 std::string js_number_to_string(double value) {
   if (std::isnan(value)) return "NaN";
   if (value == 0) return "0";

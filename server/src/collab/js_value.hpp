@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "collab/lib0.hpp"
 
 namespace brisklane::collab {
@@ -67,6 +69,11 @@ JsValue parse_json(std::u16string_view text);
 // JSON.stringify; an undefined top-level value gives "undefined" as peers write it for JSON
 // content. Object members whose value is undefined are left out, array ones become null.
 std::u16string stringify_json(const JsValue& value);
+// The value as plain JSON: integers as integers, byte arrays as {"$bytes": base64},
+// undefined members left out (undefined elsewhere becomes null).
+nlohmann::ordered_json value_to_json(const JsValue& value);
+std::string base64_encode(std::string_view bytes);
+
 // Number::toString as JavaScript prints numbers.
 std::string js_number_to_string(double value);
 

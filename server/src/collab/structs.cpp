@@ -302,6 +302,7 @@ void StructReader::read_one() {
     if (structs_left_ > reader_.remaining()) throw DecodeError("struct count beyond the update");
     client_ = reader_.read_var_uint();
     clock_ = reader_.read_var_uint();
+    ++section_;
   }
   --structs_left_;
   Struct s;

@@ -101,6 +101,8 @@ class StructReader {
   // The current struct, or nullptr when every struct has been read.
   Struct* current() { return done_ ? nullptr : &current_; }
   void next();
+  // Which client section of the update the current struct came from (counting from 1).
+  std::uint64_t section() const { return section_; }
 
  private:
   void read_one();
@@ -111,6 +113,7 @@ class StructReader {
   std::uint64_t structs_left_ = 0;
   std::uint64_t client_ = 0;
   std::uint64_t clock_ = 0;
+  std::uint64_t section_ = 0;
   Struct current_;
 };
 

@@ -4,6 +4,13 @@
 //   {"op":"merge","updates":[..]}            -> {"update":..}
 //   {"op":"diff","update":..,"sv":..}        -> {"update":..}
 //   {"op":"sv","update":..}                  -> {"sv":..}
+//   {"op":"doc","updates":[..],"roots":{name:kind},"target":sv?}
+//       applies the updates one by one to a fresh document ("declare":true declares
+//       the roots first)
+//                                            -> {"state":..,"sv":..,"json":{name:..}}
+//   kinds: "text", "map", "array", "xml"
+//   {"op":"blocks","updates":[..],"fragment":name}
+//                                            -> {"blocks":[..],"text":".."}
 // A request the engine refuses answers {"error":"<reason>"}.
 #include <iostream>
 #include <string>
@@ -12,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "collab/blocks.hpp"
+#include "collab/document.hpp"
 #include "collab/updates.hpp"
 
 namespace {
@@ -76,6 +85,37 @@ json answer(const json& request) {
   if (op == "sv") {
     return {{"sv", to_base64(brisklane::collab::state_vector_from_update(
                        from_base64(request.at("update").get<std::string>())))}};
+  }
+  if (op == "doc") {
+    brisklane::collab::Document doc;
+    const auto kind_of = [](const json& kind) {
+      const std::string k = kind.get<std::string>();
+      return k == "text"    ? brisklane::collab::TypeRef::Text
+             : k == "map"   ? brisklane::collab::TypeRef::Map
+             : k == "array" ? brisklane::collab::TypeRef::Array
+                            : brisklane::collab::TypeRef::XmlFragment;
+    };
+    if (request.value("declare", false))
+      for (const auto& [name, kind] : request.at("roots").items())
+        brisklane::collab::declare_root(doc, name, kind_of(kind));
+    for (const auto& update : request.at("updates"))
+      brisklane::collab::apply_update(doc, from_base64(update.get<std::string>()));
+    nlohmann::ordered_json roots = nlohmann::ordered_json::object();
+    for (const auto& [name, kind] : request.at("roots").items())
+      roots[name] = brisklane::collab::root_json(doc, name, kind_of(kind));
+    const std::string target =
+        request.contains("target") ? from_base64(request.at("target").get<std::string>()) : "";
+    return {{"state", to_base64(brisklane::collab::encode_state_as_update(doc, target))},
+            {"sv", to_base64(brisklane::collab::encode_state_vector(doc))},
+            {"json", json::parse(roots.dump())}};
+  }
+  if (op == "blocks") {
+    brisklane::collab::Document doc;
+    for (const auto& update : request.at("updates"))
+      brisklane::collab::apply_update(doc, from_base64(update.get<std::string>()));
+    const std::string fragment = request.at("fragment");
+    return {{"blocks", json::parse(brisklane::collab::blocks_json(doc, fragment).dump())},
+            {"text", brisklane::collab::plain_text(doc, fragment)}};
   }
   return {{"error", "unknown op " + op}};
 }

@@ -3,8 +3,10 @@
 // the same questions, and compares the answers byte for byte.
 //   node run.mjs --probe <path to collab_probe> [--seeds N] [--first S] [--verbose]
 import { spawnSync } from 'node:child_process'
+import { appendFileSync } from 'node:fs'
 import * as Y from 'yjs'
 import { runScenario } from './scenario.mjs'
+import { runBlocksScenario } from './blocks.mjs'
 
 const args = process.argv.slice(2)
 const option = (name, fallback) => {
@@ -15,12 +17,72 @@ const probe = option('--probe')
 const seeds = Number(option('--seeds', 100))
 const first = Number(option('--first', 1))
 const verbose = args.includes('--verbose')
+// Writes the requests that differ to this file, one per line, to replay them by hand.
+const dump = option('--dump')
 if (!probe) {
   console.error('usage: node run.mjs --probe <collab_probe> [--seeds N] [--first S]')
   process.exit(2)
 }
 
 const b64 = (bytes) => Buffer.from(bytes).toString('base64')
+
+const ROOTS = { text: 'text', map: 'map', array: 'array', 'document-store': 'xml' }
+
+// A document's content in the engine's JSON form (see root_json in collab/document.hpp).
+const valueJson = (v) => {
+  if (v instanceof Y.AbstractType) return typeJson(v)
+  if (v instanceof Uint8Array) return { $bytes: b64(v) }
+  if (v instanceof Y.Doc) return { $doc: v.guid }
+  if (Array.isArray(v)) return v.map(valueJson)
+  if (v !== null && typeof v === 'object') {
+    return Object.fromEntries(Object.entries(v).filter(([, x]) => x !== undefined).map(([k, x]) => [k, valueJson(x)]))
+  }
+  return v === undefined ? null : v
+}
+const attributesJson = (type) => {
+  const out = {}
+  type._map.forEach((item, key) => {
+    if (!item.deleted) out[key] = valueJson(item.content.getContent()[item.length - 1])
+  })
+  return out
+}
+const typeJson = (t) => {
+  if (t instanceof Y.XmlText) return { text: t.toDelta().map((op) => ({ ...op, insert: valueJson(op.insert), ...(op.attributes ? { attributes: valueJson(op.attributes) } : {}) })) }
+  if (t instanceof Y.XmlHook) return { hook: t.hookName, attributes: attributesJson(t) }
+  if (t instanceof Y.XmlElement) return { name: t.nodeName, attributes: attributesJson(t), children: t.toArray().map(typeJson) }
+  if (t instanceof Y.XmlFragment) return { children: t.toArray().map(typeJson) }
+  if (t instanceof Y.Text) return t.toString()
+  if (t instanceof Y.Map) return attributesJson(t)
+  if (t instanceof Y.Array) return t.toArray().map(valueJson)
+  return null
+}
+const docJson = (doc) => {
+  const out = {}
+  for (const [name, kind] of Object.entries(ROOTS)) {
+    if (!doc.share.has(name)) { out[name] = null; continue }
+    const type = kind === 'text' ? doc.getText(name) : kind === 'map' ? doc.getMap(name)
+      : kind === 'array' ? doc.getArray(name) : doc.getXmlFragment(name)
+    out[name] = typeJson(type)
+  }
+  return out
+}
+const sortKeys = (v) => Array.isArray(v) ? v.map(sortKeys)
+  : v !== null && typeof v === 'object' ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sortKeys(v[k])])) : v
+
+// What a fresh yjs document says after the updates are applied in order.
+const docAnswer = (updates, target, declared = false) => {
+  const doc = new Y.Doc()
+  if (declared) {
+    doc.getText('text')
+    doc.getMap('map')
+    doc.getArray('array')
+    doc.getXmlFragment('document-store')
+  }
+  updates.forEach((u) => Y.applyUpdate(doc, u))
+  const state = b64(target ? Y.encodeStateAsUpdate(doc, target) : Y.encodeStateAsUpdate(doc))
+  const sv = b64(Y.encodeStateVector(doc))
+  return { state, sv, json: docJson(doc) }
+}
 
 // Builds every question for one seed with the answer yjs gives.
 const casesFor = (seed) => {
@@ -64,6 +126,18 @@ const casesFor = (seed) => {
     { update: b64(Y.diffUpdate(merged, cutSv)) })
   ask('diff partial', { op: 'diff', update: b64(mergedPartial), sv: b64(cutSv) },
     { update: b64(Y.diffUpdate(mergedPartial, cutSv)) })
+  ask('doc', { op: 'doc', updates: updates.map(b64), roots: ROOTS }, docAnswer(updates))
+  ask('doc partial', { op: 'doc', updates: partial.map(b64), roots: ROOTS, target: b64(cutSv) },
+    docAnswer(partial, cutSv))
+  // Fed in a different order: pending structs and deletes wait for what they need.
+  const reordered = r.shuffle(updates)
+  // Roots declared before the updates arrive, as an editor does: rich-text clean-up applies.
+  ask('doc reordered', { op: 'doc', updates: reordered.map(b64), roots: ROOTS, declare: true },
+    docAnswer(reordered, undefined, true))
+  // Block JSON of an editor document, against the editor kit's own reading.
+  const blocks = runBlocksScenario(seed)
+  ask('blocks', { op: 'blocks', updates: blocks.updates.map(b64), fragment: 'document-store' },
+    { blocks: JSON.parse(JSON.stringify(blocks.blocks)) })
   return cases
 }
 
@@ -106,17 +180,25 @@ let failures = 0
 let equivalent = 0
 cases.forEach((c, i) => {
   const got = answers[i]
-  let same = JSON.stringify(got) === JSON.stringify(c.expected)
+  // Only what yjs (or the editor kit) answers is compared; the engine may say more.
+  let same = !got.error && Object.keys(c.expected).every((key) =>
+    JSON.stringify(sortKeys(got[key])) === JSON.stringify(sortKeys(c.expected[key])))
   if (!same && c.inputs && got.update && hasGcItemTie(c.inputs) && sameDocument(got.update, c.expected.update, c.log)) {
     same = true
     equivalent++
   }
   if (!same) {
     failures++
+    if (dump) appendFileSync(dump, JSON.stringify(c.request) + '\n')
     if (failures <= 10 || verbose) {
       console.error(`seed ${c.seed} ${c.name}: differs`)
-      console.error(`  engine: ${JSON.stringify(got).slice(0, 400)}`)
-      console.error(`  yjs:    ${JSON.stringify(c.expected).slice(0, 400)}`)
+      for (const key of Object.keys(c.expected)) {
+        const mine = got.error ? undefined : JSON.stringify(sortKeys(got[key]))
+        const theirs = JSON.stringify(sortKeys(c.expected[key]))
+        if (mine === theirs) continue
+        console.error(`  ${key} engine: ${(mine ?? got.error).slice(0, 400)}`)
+        console.error(`  ${key} yjs:    ${theirs.slice(0, 400)}`)
+      }
     }
   }
 })
