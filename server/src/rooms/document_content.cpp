@@ -1,13 +1,20 @@
 #include "rooms/document_content.hpp"
 
+#include "collab/blocks.hpp"
+#include "collab/document.hpp"
 #include "domain/docs/records.hpp"
 
 namespace brisklane::rooms {
 
-std::optional<std::string> document_blocks_json(std::string_view) {
-  // Reading the block tree needs the document model of the Yjs engine (items integrated in
-  // document order); until it is available the description keeps what it holds.
-  return std::nullopt;
+std::optional<std::string> document_blocks_json(std::string_view state) {
+  collab::Document doc;
+  try {
+    collab::apply_update(doc, state);
+  } catch (const collab::DecodeError&) {
+    return std::nullopt;
+  }
+  return collab::blocks_json(doc, "document-store")
+      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 bool write_document_description(store::Database& db, pubsub::Hub& hub, const std::string& wall_id,
