@@ -20,7 +20,12 @@ std::string bytes_of(const store::Row& row, std::string_view column) {
 
 class SqlRoomStore final : public RoomStore {
  public:
-  explicit SqlRoomStore(std::unique_ptr<store::Database> db) : db_(std::move(db)) {}
+  explicit SqlRoomStore(std::unique_ptr<store::Database> db) : db_(std::move(db)) {
+    // Appends run on the connections' thread and must stay quick: the log's pages are
+    // copied into the database file after folds, on the folding thread, instead of inside
+    // whichever append crosses the journal's threshold.
+    db_->query("PRAGMA wal_autocheckpoint = 0");
+  }
 
   StoredRoom load(const std::string& room) override {
     std::lock_guard lock(mutex_);
@@ -60,6 +65,7 @@ class SqlRoomStore final : public RoomStore {
           {room, blob(state), through, store::iso_now()});
       db_->execute("DELETE FROM room_updates WHERE room = ? AND seq <= ?", {room, through});
     });
+    db_->query("PRAGMA wal_checkpoint(PASSIVE)");
   }
 
  private:
