@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/areas.hpp"
+#include "app/collaboration_runtime.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
@@ -33,6 +34,8 @@ struct Service::Impl {
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
   std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
+  // Collaboration rooms, after the server too: their fold worker posts to it.
+  std::unique_ptr<CollaborationRuntime> collaboration;
 };
 
 Service::Service(config::Options options) : impl_(std::make_unique<Impl>()) {
@@ -98,9 +101,13 @@ unsigned short Service::start() {
   };
   settings.cross_site_post_paths = oauth_form_post_paths();
   routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
+  routes.collaboration_ws = [&s](const http::Request& r) {
+    return rooms::accept_collaboration(*s.collaboration->services, r);
+  };
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
+  s.collaboration = start_collaboration(o, app.services, server, app.defer);
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =

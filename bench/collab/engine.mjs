@@ -4,7 +4,7 @@
 //   1. Loading a document: decode and integrate its encoded state (about 160 KB).
 //   2. Folding 20,000 keystroke updates into one snapshot, 500 at a time, as a room does.
 //
-//   node bench/collab/run.mjs [path to collab_probe]   (default build/server/src/collab/collab_probe)
+//   node bench/collab/engine.mjs [path to collab_probe]   (default build/server/src/collab/collab_probe)
 import { spawnSync } from 'node:child_process'
 import { performance } from 'node:perf_hooks'
 import * as Y from 'yjs'
