@@ -70,13 +70,19 @@ async function signIn(email: string): Promise<Session> {
 /** A team, a space and a task of the session's user: the task's description is the room. */
 async function taskRoom(session: Session, name: string): Promise<string> {
   await session.gql('mutation ($name: String) { setTeam(name: $name) { id } }', { name: `${name} team` });
-  const { setProject } = await session.gql<{ setProject: { id: string } }>('mutation ($name: String!) { setProject(name: $name) { id } }', {
-    name: `${name} space`,
-  });
-  const { setTask } = await session.gql<{ setTask: { id: string } }>('mutation ($name: String!, $project: ID) { setTask(name: $name, project: $project) { id } }', {
-    name: `${name} task`,
-    project: setProject.id,
-  });
+  const { setProject } = await session.gql<{ setProject: { id: string } }>(
+    'mutation ($name: String!) { setProject(name: $name) { id } }',
+    {
+      name: `${name} space`,
+    },
+  );
+  const { setTask } = await session.gql<{ setTask: { id: string } }>(
+    'mutation ($name: String!, $project: ID) { setTask(name: $name, project: $project) { id } }',
+    {
+      name: `${name} task`,
+      project: setProject.id,
+    },
+  );
   return setTask.id;
 }
 

@@ -42,7 +42,9 @@ function cpuSeconds(pid) {
 }
 
 function rssMiB(pid) {
-  const line = readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith('VmRSS:'));
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8')
+    .split('\n')
+    .find((l) => l.startsWith('VmRSS:'));
   return Number(line.split(/\s+/)[1]) / 1024;
 }
 
@@ -53,13 +55,21 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(
 async function startService() {
   const port = await freePort();
   const dataDir = mkdtempSync(join(tmpdir(), 'brisklane-bench-collab-'));
-  const child = spawn(SERVER_BINARY, ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'], {
-    stdio: ['ignore', 'ignore', 'inherit'],
-  });
+  const child = spawn(
+    SERVER_BINARY,
+    ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'],
+    {
+      stdio: ['ignore', 'ignore', 'inherit'],
+    },
+  );
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; ; i++) {
     try {
-      await fetch(`${url}/graphql`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{"query":"{__typename}"}' });
+      await fetch(`${url}/graphql`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: '{"query":"{__typename}"}',
+      });
       break;
     } catch {
       if (i > 100) throw new Error('the service did not start');
@@ -83,15 +93,22 @@ async function startService() {
     return answer.data;
   };
   const email = `bench${Date.now()}@example.com`;
-  await gql('mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }', {
+  await gql(
+    'mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }',
+    {
+      e: email,
+      p: 'correct-horse-9',
+    },
+  );
+  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', {
     e: email,
     p: 'correct-horse-9',
   });
-  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', { e: email, p: 'correct-horse-9' });
   await gql('mutation { setTeam(name: "Bench") { id } }');
   const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
   const token = decodeURIComponent(cookies.get('ws-access-token'));
-  const newRoom = async () => (await gql('mutation ($p: ID) { setTask(name: "Room", project: $p) { id } }', { p: setProject.id })).setTask.id;
+  const newRoom = async () =>
+    (await gql('mutation ($p: ID) { setTask(name: "Room", project: $p) { id } }', { p: setProject.id })).setTask.id;
   return {
     name: 'brisklane rooms',
     pid: child.pid,
@@ -106,7 +123,9 @@ async function startService() {
 }
 
 async function startReference() {
-  const child = spawn(process.execPath, [join(ROOT, 'bench/collab/reference-server.mjs'), '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(process.execPath, [join(ROOT, 'bench/collab/reference-server.mjs'), '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   const port = await new Promise((done) => child.stdout.once('data', (d) => done(Number(String(d).split(' ')[1]))));
   let counter = 0;
   return {
@@ -192,11 +211,14 @@ async function relay(server) {
     senders.push({ doc, ws });
   }
   const timers = senders.map(({ doc }, i) =>
-    setTimeout(() => {
-      const tick = () => doc.getText('t').insert(0, 'x');
-      tick();
-      timers.push(setInterval(tick, 1000));
-    }, (i * 1000) / CLIENTS),
+    setTimeout(
+      () => {
+        const tick = () => doc.getText('t').insert(0, 'x');
+        tick();
+        timers.push(setInterval(tick, 1000));
+      },
+      (i * 1000) / CLIENTS,
+    ),
   );
   await sleep(2000);
   measuring = true;
@@ -218,7 +240,7 @@ function bigDocument() {
   const doc = new Y.Doc();
   const text = doc.getText('t');
   let seed = 7;
-  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
   while (Y.encodeStateAsUpdate(doc).length < 160 * 1024) {
     doc.transact(() => {
       for (let i = 0; i < 200; i++) {
@@ -278,7 +300,9 @@ async function memoryPerRoom(server, update) {
 // ---- run ------------------------------------------------------------------------------------
 
 const update = bigDocument();
-console.log(`collaboration rooms: ${CLIENTS} clients x 1 update/s for ${SECONDS} s; a ${(update.length / 1024).toFixed(0)} KB room; ${LOADED_ROOMS} loaded rooms`);
+console.log(
+  `collaboration rooms: ${CLIENTS} clients x 1 update/s for ${SECONDS} s; a ${(update.length / 1024).toFixed(0)} KB room; ${LOADED_ROOMS} loaded rooms`,
+);
 for (const start of [startService, startReference]) {
   const server = await start();
   try {
@@ -289,7 +313,10 @@ for (const start of [startService, startReference]) {
     console.log(`\n${server.name}`);
     console.log(`  relay latency   p50 ${r.p50.toFixed(2)} ms, p99 ${r.p99.toFixed(2)} ms (${r.samples} samples)`);
     console.log(`  server CPU      ${(r.cpu * 100).toFixed(1)} % of one core`);
-    console.log(`  first step 2    ${warm.toFixed(1)} ms with the room loaded` + (cold === null ? ' (rooms of the reference live only while held)' : `, ${cold.toFixed(1)} ms loaded from storage`));
+    console.log(
+      `  first step 2    ${warm.toFixed(1)} ms with the room loaded` +
+        (cold === null ? ' (rooms of the reference live only while held)' : `, ${cold.toFixed(1)} ms loaded from storage`),
+    );
     console.log(`  memory per room ${perRoom.toFixed(0)} KiB resident`);
   } finally {
     await server.stop();
