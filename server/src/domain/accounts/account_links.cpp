@@ -11,9 +11,8 @@ constexpr std::int64_t kVerifyLinkSeconds = 7 * 24 * 3600;
 
 std::string account_link(const RequestContext& ctx, const std::string& path,
                          const std::string& email, const std::string& token) {
-  return ctx.origin + path +
-         "?email=" + input::percent_encode(email, input::kUriComponentUnescaped) +
-         "&token=" + input::percent_encode(token, input::kUriComponentUnescaped);
+  return ctx.origin + path + "?email=" + input::encode_uri_component(email) +
+         "&token=" + input::encode_uri_component(token);
 }
 
 std::string verification_link(RequestContext& ctx, const std::string& user_id,

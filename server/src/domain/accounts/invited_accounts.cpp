@@ -41,7 +41,7 @@ bool invitation_key_valid(store::Database& db, const std::string& user_id, const
 }
 
 std::string invitation_sign_up_link(const std::string& origin, const std::string& key) {
-  return origin + "/signup/user/i/" + input::percent_encode(key, input::kUriComponentUnescaped);
+  return origin + "/signup/user/i/" + input::encode_uri_component(key);
 }
 
 void complete_invited_account(store::Database& db, const std::string& user_id,

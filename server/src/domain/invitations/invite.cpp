@@ -13,10 +13,6 @@ namespace brisklane::domain::invitations {
 
 namespace {
 
-std::string uri_component(const std::string& text) {
-  return input::percent_encode(text, input::kUriComponentUnescaped);
-}
-
 std::string display_name(store::Database& db, const std::string& user_id) {
   auto row = db.query_one("SELECT firstname, lastname, email FROM users WHERE id = ?", {user_id});
   if (!row) return "A teammate";
@@ -51,7 +47,8 @@ std::string normalised_email(const std::string& raw) {
 
 std::string space_invite_link(const std::string& origin, const std::string& space_id,
                               const std::string& invitation) {
-  return origin + "/signup/invite/" + uri_component(space_id) + "/" + uri_component(invitation);
+  return origin + "/signup/invite/" + input::encode_uri_component(space_id) + "/" +
+         input::encode_uri_component(invitation);
 }
 
 Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,

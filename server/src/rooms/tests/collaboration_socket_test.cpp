@@ -61,7 +61,7 @@ class CollaborationSocketTest : public ::testing::Test {
   OpenSocket open(const std::string& room, const std::string& token) {
     http::Request request;
     request.path = "/collaboration/" + room;
-    request.query = "token=" + input::percent_encode(token, input::kUriComponentUnescaped);
+    request.query = "token=" + input::encode_uri_component(token);
     OpenSocket socket;
     socket.handler = accept_collaboration(services_, request).handler;
     socket.handler->on_open(socket.sink);
