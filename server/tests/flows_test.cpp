@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "http/cookies.hpp"
 #include "support/client.hpp"
 #include "support/service_fixture.hpp"
@@ -9,19 +11,14 @@ using namespace brisklane::testing;
 
 namespace {
 
-const char* kSignUp = R"(mutation SetUserBasic($firstname: String, $lastname: String,
-  $email: String, $password: String, $project: ID) {
-  setUserBasic(firstname: $firstname, lastname: $lastname, email: $email, password: $password,
-    project: $project) { token user { id firstname lastname email } } })";
-const char* kLogin = R"(mutation Login($email: String!, $password: String, $project: ID) {
-  login(email: $email, password: $password, project: $project) { token user { team { url } } } })";
-const char* kGetUser = "query GetUser { getUser { id email firstname logged team { id url } } }";
-const char* kRefresh = "mutation RefreshToken { refreshToken { token } }";
-const char* kLogout = "mutation Logout { logout }";
-const char* kCheckEmail = "query CheckEmailMutation($email: String!) { checkEmail(email: $email) }";
-const char* kVerify = R"(query VerifyAccount($email: String!, $token: String!) {
-  verifyAccount(email: $email, token: $token) { token user { id } } })";
-const char* kGetProjects = "query GetProjects { getProjects { id name isPersonal users { id } } }";
+const char* const kSignUp = client_operation("SetUserBasic").c_str();
+const char* const kLogin = client_operation("Login").c_str();
+const char* const kGetUser = client_operation("GetUser").c_str();
+const char* const kRefresh = client_operation("RefreshToken").c_str();
+const char* const kLogout = client_operation("Logout").c_str();
+const char* const kCheckEmail = client_operation("CheckEmailMutation").c_str();
+const char* const kVerify = client_operation("VerifyAccount").c_str();
+const char* const kGetProjects = client_operation("GetProjects").c_str();
 
 std::string first_error(const json& r) {
   if (!r.contains("errors") || r["errors"].empty()) return {};
@@ -105,7 +102,7 @@ TEST(SessionFlow, SignUpVerifySignInRefreshAndSignOut) {
   EXPECT_EQ(login["data"]["login"]["user"]["team"]["url"], "ada-s-team");
   json me = b.graphql(kGetUser);
   EXPECT_EQ(me["data"]["getUser"]["id"], user_id);
-  EXPECT_EQ(me["data"]["getUser"]["team"]["url"], "ada-s-team");
+  EXPECT_EQ(me["data"]["getUser"]["email"], "ada@example.com");
 
   // Expired access → the client's expiry text → refresh → retry succeeds.
   service.sql("UPDATE access_tokens SET expires_at = 0");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "auth/oauth.hpp"
 #include "domain/referrals/referral_token.hpp"
 #include "support/service_fixture.hpp"
@@ -11,7 +13,7 @@ namespace brisklane::testing {
 namespace {
 
 constexpr const char* kSecret = "a secret longer than thirty-two bytes, to be sure";
-constexpr const char* kGetReferralToken = "query { getReferralToken }";
+const char* const kGetReferralToken = client_operation("GetReferralToken").c_str();
 
 json payload_of(const std::string& token) {
   auto first = token.find('.');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "auth/throttle.hpp"
 #include "support/client.hpp"
 #include "support/service_fixture.hpp"
@@ -12,12 +14,8 @@ namespace {
 
 using Clock = auth::LoginThrottle::Clock;
 
-const char* kSignUp = R"(mutation SetUserBasic($firstname: String, $lastname: String,
-  $email: String, $password: String) {
-  setUserBasic(firstname: $firstname, lastname: $lastname, email: $email, password: $password)
-  { token } })";
-const char* kLogin = R"(mutation Login($email: String!, $password: String) {
-  login(email: $email, password: $password) { token } })";
+const char* const kSignUp = client_operation("SetUserBasic").c_str();
+const char* const kLogin = client_operation("Login").c_str();
 
 std::string first_error(const json& r) {
   if (!r.contains("errors") || r["errors"].empty()) return {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "support/client.hpp"
 #include "support/service_fixture.hpp"
 
@@ -7,10 +9,7 @@ using namespace brisklane::testing;
 
 namespace {
 
-const char* kSignUp = R"(mutation SetUserBasic($firstname: String, $email: String,
-  $password: String, $project: ID, $invited: ID) {
-  setUserBasic(firstname: $firstname, lastname: " ", email: $email, password: $password,
-    project: $project, invited: $invited) { token user { id } } })";
+const char* const kSignUp = client_operation("SetUserBasic").c_str();
 
 struct Member {
   Browser browser;
@@ -81,7 +80,7 @@ void expect_forbidden_close(WsClient& ws) {
   EXPECT_EQ(ws.wait_close(), 4403);
 }
 
-const char* kSubTeam = "subscription SubTeam($user: ID!) { subTeam(user: $user) { id name } }";
+const char* const kSubTeam = client_operation("SubTeam").c_str();
 
 void rename_team(Member& owner, const std::string& name) {
   json r = owner.browser.graphql(

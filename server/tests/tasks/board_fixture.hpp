@@ -14,9 +14,8 @@ class Board : public InProcessService {
   std::vector<std::string> columns(const std::string& space);
 };
 
-// Operation documents as the client sends them.
-extern const char* const kTaskFields;
-std::string tasks_query();  // GetTasksNew with every argument
+// Task operations as the client sends them, read from its operation modules.
+std::string tasks_query();
 std::string set_task_mutation();
 std::string edi_task_mutation();
 

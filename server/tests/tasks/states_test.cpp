@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "board_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
 
-const char* kStates =
-    "query GetStatesProject($project: ID) { getStatesProject(project: $project) "
-    "{ id position icon value } }";
-const char* kCreate =
-    "mutation CreateState($value: String, $position: Int, $project: ID) { createState(value: "
-    "$value, position: $position, project: $project) { id value position icon } }";
-const char* kUpdate =
-    "mutation UpdateState($state: ID!, $position: Int, $icon: Int, $value: String) { "
-    "updateState(state: $state, position: $position, icon: $icon, value: $value) { id value "
-    "position icon } }";
-const char* kDelete =
-    "mutation DeleteState($state: ID!) { deleteState(state: $state) { id value position icon } }";
-const char* kReorder =
-    "mutation UpdateStates($ids: [ID], $positions: [Int]) { updateStates(ids: $ids, positions: "
-    "$positions) }";
+const char* const kStates = client_operation("GetStatesProject").c_str();
+const char* const kCreate = client_operation("CreateState").c_str();
+const char* const kUpdate = client_operation("UpdateState").c_str();
+const char* const kDelete = client_operation("DeleteState").c_str();
+const char* const kReorder = client_operation("UpdateStates").c_str();
 
 class States : public ::testing::Test {
  protected:

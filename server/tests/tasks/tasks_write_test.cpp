@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/client_documents.hpp"
+
 #include "board_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
 
-const char* kSubTask =
-    "subscription SubTask($team: ID!) { subTask(team: $team) { id name stateProject { id } } }";
+const char* const kSubTask = client_operation("SubTask").c_str();
 
 class TaskWrites : public ::testing::Test {
  protected:

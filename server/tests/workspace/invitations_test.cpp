@@ -3,24 +3,17 @@
 #include <algorithm>
 
 #include "domain/accounts/invited_accounts.hpp"
+#include "support/client_documents.hpp"
 #include "workspace_fixture.hpp"
 
 namespace brisklane::testing {
 namespace {
 
-constexpr const char* kSignUpInvited =
-    "mutation SetUserBasic($firstname: String, $email: String, $password: String, $project: ID, "
-    "$invited: ID) { setUserBasic(firstname: $firstname, lastname: \" \", email: $email, "
-    "password: $password, project: $project, invited: $invited) { user { id } } }";
+const char* const kSignUpInvited = client_operation("SetUserBasic").c_str();
 
-constexpr const char* kVerifyAccount =
-    "query VerifyAccount($email: String!, $token: String!) { verifyAccount(email: $email, "
-    "token: $token) { user { id } } }";
-constexpr const char* kForgotPassword =
-    "mutation ForgotPassword($email: String!) { forgotPassword(email: $email) }";
-constexpr const char* kUpdatePassword =
-    "mutation UpdatePassword($email: String!, $password: String!, $token: String!) { "
-    "updatePassword(email: $email, password: $password, token: $token) { user { id } } }";
+const char* const kVerifyAccount = client_operation("VerifyAccount").c_str();
+const char* const kForgotPassword = client_operation("ForgotPassword").c_str();
+const char* const kUpdatePassword = client_operation("UpdatePassword").c_str();
 
 class Invitations : public ::testing::Test {
  protected:
@@ -257,13 +250,8 @@ TEST_F(Invitations, TeamInvitationOpensTheTeamsSharedSpacesOnly) {
 
 // Signing in or up on an invitation page names the space; only an invitation lets it in.
 TEST_F(Invitations, SigningInOrUpFromALinkJoinsOnlyAnInvitedSpace) {
-  constexpr const char* kSignUp =
-      "mutation SetUserBasic($firstname: String, $email: String, $password: String, $project: "
-      "ID) { setUserBasic(firstname: $firstname, lastname: \" \", email: $email, password: "
-      "$password, project: $project) { user { id } } }";
-  constexpr const char* kLogin =
-      "mutation Login($email: String!, $password: String, $project: ID) { login(email: $email, "
-      "password: $password, project: $project) { user { id } } }";
+  const char* const kSignUp = client_operation("SetUserBasic").c_str();
+  const char* const kLogin = client_operation("Login").c_str();
   constexpr const char* kPassword = "a long password";
   auto first_error = [](const json& r) {
     return r.contains("errors") ? r["errors"][0].value("message", "") : std::string();
@@ -312,10 +300,7 @@ TEST_F(Invitations, SigningInOrUpFromALinkJoinsOnlyAnInvitedSpace) {
 // address gets in by confirming it: with the link of the invitation mail, or by resetting the
 // password.
 TEST_F(Invitations, AnUnconfirmedAccountJoinsOnlyOnceItsAddressIsConfirmed) {
-  constexpr const char* kSignUp =
-      "mutation SetUserBasic($firstname: String, $email: String, $password: String) { "
-      "setUserBasic(firstname: $firstname, lastname: \" \", email: $email, password: $password) "
-      "{ user { id } } }";
+  const char* const kSignUp = client_operation("SetUserBasic").c_str();
   std::string launch = w.space(alpha, "Launch", ann);
   std::string shared = w.space(alpha, "Shared", ann);
   auto register_address = [&](const std::string& email) {

@@ -1,65 +1,26 @@
 #include "workspace_fixture.hpp"
 
 #include "domain/directory/records.hpp"
+#include "support/client_documents.hpp"
 
 namespace brisklane::testing {
 
-#define TEAM_DATA                                                                               \
-  "id logo url name ambientAnswers brainMention reportsAi onboarding { role teamSize workType " \
-  "currentTools interestedFeatures setupWorkspace configureWorkspace initialModal createdAt "   \
-  "updatedAt } users { id } createdAt"
-#define PROJECT_DATA                                                                               \
-  "id name isPersonal logo color position updated unread lastMessage createdAt users { id isAuth " \
-  "}"
-#define USER_DATA                                                                               \
-  "id email language theme settings{ id name active } firstname lastname role profileImg "      \
-  "logged login createdAt deviceId onboardingChecklist { learnBasics inviteTeam joinCommunity " \
-  "checkoutAiAgents askAiForHelp downloadApp personalizePlatform dismissed }"
-
-const char* const kTeamData = TEAM_DATA;
-const char* const kProjectData = PROJECT_DATA;
-const char* const kUpdateTeam =
-    "mutation UpdateTeam($team: ID!, $logo: String, $url: String, $user: ID, $kick: ID, $name: "
-    "String, $type: String, $ambientAnswers: Boolean, $brainMention: Boolean, $reportsAi: "
-    "Boolean) { updateTeam(team: $team, logo: $logo, url: $url, user: $user, kick: $kick, name: "
-    "$name, type: $type, ambientAnswers: $ambientAnswers, brainMention: $brainMention, "
-    "reportsAi: $reportsAi) { " TEAM_DATA " } }";
-const char* const kAddUserTeam =
-    "mutation AddUserTeam($text: String, $email: String, $id: ID, $type: String) { "
-    "addUserTeam(text: $text, email: $email, id: $id, type: $type) { " TEAM_DATA " } }";
-const char* const kRemoveUserTeam =
-    "mutation RemoveUserTeam($user: ID!, $team: ID!) { removeUserTeam(user: $user, team: $team) "
-    "{ " TEAM_DATA " } }";
-const char* const kLeaveTeam =
-    "mutation LeaveTeam($team: ID!) { leaveTeam(team: $team) { " TEAM_DATA " } }";
-const char* const kConfigureWorkspace =
-    "mutation ConfigureWorkspace($team: ID!, $onboarding: TeamOnboardingInput!) { "
-    "configureWorkspace(team: $team, onboarding: $onboarding) { " TEAM_DATA " } }";
-const char* const kSetProject =
-    "mutation SetProject($name: String!, $description: String, $users: [ID!], $newusers: "
-    "[Employee], $logo: String, $color: String, $type: String) { setProject(name: $name, "
-    "description: $description, users: $users, newusers: $newusers, logo: $logo, color: $color, "
-    "type: $type) { " PROJECT_DATA " } }";
-const char* const kEdiProject =
-    "mutation EdiProject($id: ID!, $name: String, $description: String, $logo: String, "
-    "$newusers: [Employee], $users: [ID], $type: String) { ediProject(id: $id, name: $name, "
-    "description: $description, logo: $logo, newusers: $newusers, users: $users, type: $type) "
-    "{ " PROJECT_DATA " } }";
-const char* const kDelProject =
-    "mutation DelProject($project: ID!) { delProject(project: $project) { id } }";
-const char* const kUpdateSpacePosition =
-    "mutation UpdateSpacePosition($project: ID!, $position: Float!) { "
-    "updateSpacePosition(project: $project, position: $position) }";
-const char* const kJoinProject =
-    "mutation JoinProject($project: ID!) { joinProject(project: $project) { id } }";
-const char* const kGetProjectBasic =
-    "query GetProjectBasic($id: ID!) { getProjectBasic(id: $id) { id name logo color } }";
-const char* const kGetProjects = "query GetProjects { getProjects { " PROJECT_DATA " } }";
-const char* const kSubTeam =
-    "subscription SubTeam($user: ID!) { subTeam(user: $user) { " TEAM_DATA " } }";
-const char* const kSubProject = "subscription SubProject { subProject { " PROJECT_DATA " } }";
-const char* const kSubUser =
-    "subscription SubUser($team: ID!) { subUser(team: $team) { " USER_DATA " } }";
+// Read when the test binary starts: a renamed client operation fails every test loudly.
+const char* const kUpdateTeam = client_operation("UpdateTeam").c_str();
+const char* const kAddUserTeam = client_operation("AddUserTeam").c_str();
+const char* const kRemoveUserTeam = client_operation("RemoveUserTeam").c_str();
+const char* const kLeaveTeam = client_operation("LeaveTeam").c_str();
+const char* const kConfigureWorkspace = client_operation("ConfigureWorkspace").c_str();
+const char* const kSetProject = client_operation("SetProject").c_str();
+const char* const kEdiProject = client_operation("EdiProject").c_str();
+const char* const kDelProject = client_operation("DelProject").c_str();
+const char* const kUpdateSpacePosition = client_operation("UpdateSpacePosition").c_str();
+const char* const kJoinProject = client_operation("JoinProject").c_str();
+const char* const kGetProjectBasic = client_operation("GetProjectBasic").c_str();
+const char* const kGetProjects = client_operation("GetProjects").c_str();
+const char* const kSubTeam = client_operation("SubTeam").c_str();
+const char* const kSubProject = client_operation("SubProject").c_str();
+const char* const kSubUser = client_operation("SubUser").c_str();
 
 std::string Workspace::team(const std::string& name, const std::string& owner,
                             const std::vector<std::string>& members) {

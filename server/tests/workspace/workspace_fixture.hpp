@@ -17,9 +17,7 @@ class Workspace : public InProcessService {
   std::string personal_space(const std::string& team, const std::string& user);
 };
 
-// Operation documents as the client sends them.
-extern const char* const kTeamData;
-extern const char* const kProjectData;
+// Operation documents as the client sends them, read from its operation modules.
 extern const char* const kUpdateTeam;
 extern const char* const kAddUserTeam;
 extern const char* const kRemoveUserTeam;
