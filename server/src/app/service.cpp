@@ -5,12 +5,15 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
 #include "domain/accounts/resolvers.hpp"
+#include "domain/files/storage_resolvers.hpp"
+#include "domain/files/writes.hpp"
 #include "domain/invitations/resolvers.hpp"
 #include "domain/reads/resolvers.hpp"
 #include "domain/referrals/resolvers.hpp"
@@ -22,6 +25,8 @@
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
+#include "storage/local_disk_store.hpp"
+#include "storage/signing_key.hpp"
 
 namespace brisklane::app {
 
@@ -34,6 +39,7 @@ struct Service::Impl {
   std::unique_ptr<auth::Sessions> sessions;
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
+  storage::FileStorage files;
   // Before the server: sockets it closes at shutdown leave the registry.
   pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
@@ -66,6 +72,12 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     return domain::may_receive(db, user, e);
   });
 
+  s.files.objects = storage::open_local_disk_store(std::filesystem::path(o.data_dir) / "files");
+  s.files.key =
+      storage::load_signing_key(o.storage_key, std::filesystem::path(o.data_dir) / "storage.key");
+  s.files.settings.upload_limit = static_cast<std::uint64_t>(o.upload_limit_mb) * 1024 * 1024;
+  s.files.settings.public_origin = o.public_origin;
+
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
   domain::accounts::bind_resolvers(schema, subscriptions);
@@ -76,6 +88,8 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   domain::tasks::bind_resolvers(schema, subscriptions);
   domain::reads::bind_resolvers(schema, subscriptions);
   domain::referrals::bind_resolvers(schema, subscriptions);
+  domain::files::bind_storage_resolvers(schema, s.files);
+  domain::files::bind_write_resolvers(schema, subscriptions, s.files);
   gql::EngineOptions engine_options;
   engine_options.introspection = o.introspection;
   engine_options.on_internal_error = std::move(report);
@@ -112,6 +126,8 @@ unsigned short Service::start() {
   };
   settings.cross_site_post_paths = oauth_form_post_paths();
   routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
+  routes.files = file_download_route(app, s.files);
+  routes.file_upload = file_upload_route(app, s.files);
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };

@@ -405,6 +405,10 @@ CREATE TABLE pending_project_members (
 );
 CREATE INDEX pending_project_members_user ON pending_project_members(user_id);
 )sql"},
+      {8, "files by stored object", R"sql(
+-- Reading an object asks which records point at it; deleting one asks whether any still do.
+CREATE INDEX files_location ON files(location);
+)sql"},
   };
   return list;
 }
