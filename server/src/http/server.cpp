@@ -57,6 +57,9 @@ Request head_of(const BeastRequest& req, const std::string& remote) {
   return out;
 }
 
+// How much of a streamed body is read or written at a time.
+constexpr std::size_t kBodyPiece = 256 * 1024;
+
 // A slice of an open file as a response body, read in pieces while it is sent, so that a
 // download of any size costs one buffer.
 struct FileSliceBody {
@@ -94,7 +97,7 @@ struct FileSliceBody {
 
    private:
     value_type& body_;
-    std::array<char, 64 * 1024> buffer_;
+    std::array<char, kBodyPiece> buffer_;
   };
 };
 using FileResponse = bhttp::response<FileSliceBody>;
@@ -388,7 +391,10 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
         beast::iequals(parser_->get()[bhttp::field::expect], "100-continue");
     upload_parser_.emplace(std::move(*parser_));
     upload_parser_->body_limit(boost::none);  // the sink enforces its own limit
-    if (chunk_.empty()) chunk_.resize(256 * 1024);
+    if (chunk_.empty()) chunk_.resize(kBodyPiece);
+    // The parser reads as much as the buffer has room for: room for whole pieces keeps the
+    // number of system calls per megabyte small.
+    buffer_.reserve(kBodyPiece);
     if (!wants_continue) return read_body_piece();
     auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
                                                                         stream_version_);
@@ -424,6 +430,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
     if (!upload_parser_->is_done()) return read_body_piece();
     Response res = sink_->finish();
     sink_.reset();
+    buffer_.shrink_to_fit();
     answer(res, stream_version_, stream_keep_alive_, false);
   }
 
@@ -448,7 +455,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   }
 
   void drain(std::chrono::steady_clock::time_point until) {
-    if (chunk_.empty()) chunk_.resize(256 * 1024);
+    if (chunk_.empty()) chunk_.resize(kBodyPiece);
     stream_.expires_at(until);
     stream_.async_read_some(asio::buffer(chunk_),
                             [self = shared_from_this(), until](beast::error_code ec, std::size_t) {
