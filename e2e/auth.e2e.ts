@@ -1,34 +1,21 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
   PASSWORD,
   freshAddress,
-  launchBrowser,
   mailedLink as mailedLinkMatching,
   registeredAccount as registerAccount,
-  startServer,
+  sharedServiceAndBrowser,
   submitSignIn,
-  type RunningBrowser,
-  type RunningServer,
 } from './support';
 
 // Signing up, verifying, signing in and resetting a password as a new user would, against
 // the real service; mail is read from the service's outbox folder.
 
-let server: RunningServer;
-let chrome: RunningBrowser;
+const suite = sharedServiceAndBrowser();
 
-const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
-
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
+const IPHONE =
+  'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1';
 
 const pathOf = (page: Page) => {
   const url = new URL(page.url());
@@ -40,15 +27,15 @@ async function waitForPath(page: Page, pathname: string) {
 }
 
 /** An account made through the service directly, for tests that start signed out. */
-const registeredAccount = () => registerAccount(server, { firstname: 'Ann', lastname: ' ', who: 'user' });
+const registeredAccount = () => registerAccount(suite.server, { firstname: 'Ann', lastname: ' ', who: 'user' });
 
 /** The newest link to `path` mailed to `email`, as a path with its query. */
 function mailedLink(email: string, path: string): Promise<string> {
   const pattern = new RegExp(`https?://[^\\s]+${path.replace(/\//g, '\\/')}\\?[^\\s]+`);
-  return mailedLinkMatching(server, email, pattern, `mail to ${email} with a ${path} link`);
+  return mailedLinkMatching(suite.server, email, pattern, `mail to ${email} with a ${path} link`);
 }
 
-const signIn = (page: Page, email: string, password: string) => submitSignIn(page, server, email, password);
+const signIn = (page: Page, email: string, password: string) => submitSignIn(page, suite.server, email, password);
 
 // The field's own message (the transport may also toast the service's text).
 const fieldMessage = (page: Page, field: string, text: string) => page.locator(`#${field}-error`, { hasText: text });
@@ -59,10 +46,10 @@ const signedIn = async (page: Page) =>
 describe('sign-up and sign-in against the service', () => {
   it('signs up to "Check your email", verifies through the mailed link in the same browser, and leaves no credentials in the address', async () => {
     const email = freshAddress();
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     const pageErrors: string[] = [];
     page.on('pageerror', (error) => pageErrors.push(error.message));
-    await page.goto(`${server.url}/signup/user`);
+    await page.goto(`${suite.server.url}/signup/user`);
     await page.getByPlaceholder('Enter your email').fill(email);
     await page.getByPlaceholder('Enter your full name').fill('ada lovelace');
     expect(await page.getByPlaceholder('Enter your full name').inputValue()).toBe('Ada Lovelace');
@@ -77,7 +64,7 @@ describe('sign-up and sign-in against the service', () => {
 
     const link = await mailedLink(email, '/signup/verify');
     const verified = page.waitForResponse((r) => (r.request().postData() ?? '').includes('VerifyAccount'));
-    await page.goto(`${server.url}${link}`);
+    await page.goto(`${suite.server.url}${link}`);
     // The answer's body goes with the page that loads next; the second visit below shows it verified.
     expect((await verified).ok()).toBe(true);
     await waitForPath(page, '/overview');
@@ -85,8 +72,8 @@ describe('sign-up and sign-in against the service', () => {
     await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
 
     // A used link: the screen says so in its own words, and no raw service text pops up.
-    const again = await chrome.newPage();
-    await again.goto(`${server.url}${link}`);
+    const again = await suite.chrome.newPage();
+    await again.goto(`${suite.server.url}${link}`);
     await again.getByText('Your account was already verified! Go to Login.').waitFor();
     const goToLogin = again.getByRole('link', { name: 'Go to Login' });
     const colours = await goToLogin.evaluate((element) => {
@@ -101,7 +88,7 @@ describe('sign-up and sign-in against the service', () => {
 
   it('signs out and signs in again', async () => {
     const email = await registeredAccount();
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, email, PASSWORD);
     await waitForPath(page, '/overview');
     expect(await signedIn(page)).toBe(true);
@@ -115,7 +102,7 @@ describe('sign-up and sign-in against the service', () => {
       }),
     );
     expect(await signedIn(page)).toBe(false);
-    await page.goto(`${server.url}/`);
+    await page.goto(`${suite.server.url}/`);
     await waitForPath(page, '/signin');
 
     await signIn(page, email, PASSWORD);
@@ -125,7 +112,7 @@ describe('sign-up and sign-in against the service', () => {
 
   it('marks the password for a wrong password and the address for an unknown one', async () => {
     const email = await registeredAccount();
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, email, 'not-the-password');
     await fieldMessage(page, 'password', 'Invalid password').waitFor();
     expect(await page.getByPlaceholder('Enter your password').getAttribute('aria-invalid')).toBe('true');
@@ -139,7 +126,7 @@ describe('sign-up and sign-in against the service', () => {
 
   it('tells a locked-out user to wait instead of calling the right password invalid', async () => {
     const email = await registeredAccount();
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     for (let attempt = 0; attempt < 5; attempt += 1) {
       await signIn(page, email, `wrong-${attempt}`);
       await fieldMessage(page, 'password', 'Invalid password').waitFor();
@@ -151,8 +138,8 @@ describe('sign-up and sign-in against the service', () => {
 
   it('resets a forgotten password through the mailed link and signs in with the new one', async () => {
     const email = await registeredAccount();
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/signin`);
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/signin`);
     await page.getByText('Forgot password?').click();
     // The sign-in screen has the same e-mail field: fill only once the reset screen is up.
     await page.getByText('Reset Password', { exact: true }).waitFor();
@@ -161,7 +148,7 @@ describe('sign-up and sign-in against the service', () => {
     await page.getByText('Check Your Email', { exact: true }).waitFor();
 
     const link = await mailedLink(email, '/signup/recover');
-    await page.goto(`${server.url}${link}`);
+    await page.goto(`${suite.server.url}${link}`);
     await page.getByPlaceholder('Create a new password').fill('brand-new-pass-2');
     await page.getByPlaceholder('Confirm the new password').fill('brand-new-pass-2');
     await page.getByRole('button', { name: 'Update Password' }).click();
@@ -169,7 +156,7 @@ describe('sign-up and sign-in against the service', () => {
     expect(new URL(page.url()).search).toBe('');
     expect(await signedIn(page)).toBe(true);
 
-    const other = await chrome.newPage();
+    const other = await suite.chrome.newPage();
     await signIn(other, email, PASSWORD);
     await fieldMessage(other, 'password', 'Invalid password').waitFor();
     await signIn(other, email, 'brand-new-pass-2');
@@ -178,7 +165,7 @@ describe('sign-up and sign-in against the service', () => {
 
   it('sends a phone to /redirect with token and e-mail after signing in', async () => {
     const email = await registeredAccount();
-    const page = await chrome.newPage({ userAgent: IPHONE });
+    const page = await suite.chrome.newPage({ userAgent: IPHONE });
     await signIn(page, email, PASSWORD);
     await waitForPath(page, '/redirect');
     const query = new URL(page.url()).searchParams;

@@ -1,18 +1,8 @@
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import {
-  freePort,
-  launchBrowser,
-  registeredAccount as registerAccount,
-  signIn as signInAt,
-  startServer,
-  type RunningBrowser,
-  type RunningServer,
-} from './support';
+import { registeredAccount as registerAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
 
 // The client's data layer against the real service: the start-up prefetch, the silent
 // refresh of an expired access token, and recovery after the service restarts.
@@ -20,28 +10,8 @@ import {
 const STAGE_ONE = ['GetUser', 'GetTeam', 'GetProjects', 'GetUsers', 'GetPrivats', 'GetTasksChat'];
 const STAGE_TWO = ['GetAiConversations', 'GetNotifications', 'GetEvents', 'GetVideocalls'];
 
-let chrome: RunningBrowser;
-let server: RunningServer;
-let port: number;
-let dataDir: string;
-
 // The service keeps its port and data folder across restarts, as a deployment would.
-async function startService(): Promise<RunningServer> {
-  return startServer({ port, dataDir });
-}
-
-beforeAll(async () => {
-  port = await freePort();
-  dataDir = await mkdtemp(join(tmpdir(), 'brisklane-data-layer-'));
-  server = await startService();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-  await rm(dataDir, { recursive: true, force: true });
-});
+const suite = sharedServiceAndBrowser({ restartable: true });
 
 interface Answer {
   operation: string;
@@ -85,14 +55,14 @@ async function waitForAnswers(answers: Answer[], operations: string[], since = 0
   }
 }
 
-const registeredAccount = () => registerAccount(server, { firstname: 'Dee', lastname: 'Layer', who: 'data' });
-const signIn = (page: Page, email: string) => signInAt(page, server, email);
+const registeredAccount = () => registerAccount(suite.server, { firstname: 'Dee', lastname: 'Layer', who: 'data' });
+const signIn = (page: Page, email: string) => signInAt(page, suite.server, email);
 
 const errorToasts = (page: Page) => page.locator('.ts-toast .ts-toast__dot[data-variant="error"]').count();
 
 describe('the data layer against the service', () => {
   it('signs in and the start-up prefetch is answered without errors', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     const answers = recordAnswers(page);
     await signIn(page, await registeredAccount());
     await waitForAnswers(answers, [...STAGE_ONE, ...STAGE_TWO]);
@@ -103,12 +73,12 @@ describe('the data layer against the service', () => {
   });
 
   it('refreshes an access token the service has expired without the user noticing', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     const answers = recordAnswers(page);
     await signIn(page, await registeredAccount());
     await waitForAnswers(answers, STAGE_ONE);
     // Expire every access token in storage: the next request meets an expired session.
-    execFileSync('sqlite3', [join(dataDir, 'brisklane.db'), 'UPDATE access_tokens SET expires_at = 0;']);
+    execFileSync('sqlite3', [join(suite.server.dataDir, 'brisklane.db'), 'UPDATE access_tokens SET expires_at = 0;']);
     const before = Date.now();
     await page.reload();
     await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
@@ -117,16 +87,14 @@ describe('the data layer against the service', () => {
     const failedAfter = answers.filter((a) => a.at >= before && a.errors.length > 0 && a.operation !== 'RefreshToken');
     // A request that met the expired token is retried after the refresh, so nothing fails for good.
     for (const failure of failedAfter) {
-      expect(answers.some((a) => a.operation === failure.operation && a.at > failure.at && a.errors.length === 0)).toBe(
-        true,
-      );
+      expect(answers.some((a) => a.operation === failure.operation && a.at > failure.at && a.errors.length === 0)).toBe(true);
     }
     expect(await errorToasts(page)).toBe(0);
     await page.close();
   });
 
   it('after the service restarts the socket reconnects and the active queries are fetched again', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     const answers = recordAnswers(page);
     const sockets: string[] = [];
     page.on('websocket', (socket) => sockets.push(socket.url()));
@@ -134,9 +102,7 @@ describe('the data layer against the service', () => {
     await waitForAnswers(answers, STAGE_ONE);
     await expect.poll(() => sockets.filter((url) => url.endsWith('/graphql')).length, { timeout: 20_000 }).toBe(1);
 
-    await server.stop();
-    const restarted = Date.now();
-    server = await startService();
+    const restarted = await suite.restartServer();
     // The socket comes back on its own, and the watched lists are asked for again.
     await expect
       .poll(() => sockets.filter((url) => url.endsWith('/graphql')).length, { timeout: 30_000, interval: 200 })

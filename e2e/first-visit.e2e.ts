@@ -61,7 +61,9 @@ describe('a newcomer in the workspace', () => {
     expect(elsewhere).toEqual([]);
     expect(traffic.failed).toEqual([]);
     expect(traffic.requested.some((url) => new URL(url).pathname.endsWith('.woff2'))).toBe(true);
-    expect(await page.evaluate(() => document.fonts.ready.then(() => document.fonts.check('600 14px "Inter Variable"')))).toBe(true);
+    expect(await page.evaluate(() => document.fonts.ready.then(() => document.fonts.check('600 14px "Inter Variable"')))).toBe(
+      true,
+    );
     // Every empty column's picture was found and drawn.
     const widths = await pictures.evaluateAll((images) => images.map((image) => (image as HTMLImageElement).naturalWidth));
     expect(widths.length).toBeGreaterThan(0);

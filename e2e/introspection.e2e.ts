@@ -1,6 +1,6 @@
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import {
   GraphQLSchema,
   buildClientSchema,
@@ -9,25 +9,20 @@ import {
   printSchema,
   type IntrospectionQuery,
 } from 'graphql';
-import { REPO_ROOT, graphql, startServer, type RunningServer } from './support';
+import { REPO_ROOT, graphql, sharedServiceAndBrowser, startServer } from './support';
 
 // The schema as the standard tools read it: the reference implementation's own introspection
 // query against the real service must rebuild exactly the schema the service is built from.
 
-let server: RunningServer;
+const suite = sharedServiceAndBrowser({ browser: false });
 let sdlSchema: GraphQLSchema;
 
 beforeAll(async () => {
-  server = await startServer();
   sdlSchema = buildSchema(await readFile(join(REPO_ROOT, 'server/schema.graphql'), 'utf8'));
 });
 
-afterAll(async () => {
-  await server?.stop();
-});
-
 async function introspect(query: string): Promise<IntrospectionQuery> {
-  const answer = await graphql(server, query, {});
+  const answer = await graphql(suite.server, query, {});
   expect(answer.errors).toBeUndefined();
   return answer.data as unknown as IntrospectionQuery;
 }

@@ -1,26 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { freshAddress, launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
-import { startOpenIdProvider, type FakeOpenIdProvider } from './support/openid-provider';
+import { freshAddress, sharedServiceAndBrowser } from './support';
 
 // Signing in with Google as a visitor would: the service runs the real flow against a fake
 // OpenID provider on loopback that approves at once.
 
-let provider: FakeOpenIdProvider;
-let server: RunningServer;
-let chrome: RunningBrowser;
-
-beforeAll(async () => {
-  provider = await startOpenIdProvider();
-  server = await startServer({ args: provider.googleArgs() });
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-  await provider?.stop();
-});
+const suite = sharedServiceAndBrowser({ openIdProvider: true });
 
 async function userCookie(page: Page): Promise<{ id?: string; email?: string } | null> {
   const cookie = (await page.context().cookies()).find((c) => c.name === 'user' && c.value !== '');
@@ -30,20 +15,20 @@ async function userCookie(page: Page): Promise<{ id?: string; email?: string } |
 describe('signing in with Google', () => {
   it('creates the account on the first visit and lands signed in on /overview, also the second time', async () => {
     const email = freshAddress('google');
-    provider.setAccount({ sub: `sub-${email}`, email, givenName: 'Grace', familyName: 'Hopper' });
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/signin`);
+    suite.provider.setAccount({ sub: `sub-${email}`, email, givenName: 'Grace', familyName: 'Hopper' });
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/signin`);
     await page.getByRole('button', { name: 'Google' }).click();
     await page.waitForURL((url) => url.pathname === '/overview', { timeout: 20_000 });
     await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
     const first = await userCookie(page);
     expect(first?.email).toBe(email);
-    expect(provider.exchanges.at(-1)?.verifierMatched).toBe(true);
+    expect(suite.provider.exchanges.at(-1)?.verifierMatched).toBe(true);
     // No session travels in the address on a desktop.
     expect(page.url()).not.toContain('token=');
 
-    const again = await chrome.newPage();
-    await again.goto(`${server.url}/signin`);
+    const again = await suite.chrome.newPage();
+    await again.goto(`${suite.server.url}/signin`);
     await again.getByRole('button', { name: 'Google' }).click();
     await again.waitForURL((url) => url.pathname === '/overview', { timeout: 20_000 });
     expect((await userCookie(again))?.id).toBe(first?.id);
@@ -51,9 +36,9 @@ describe('signing in with Google', () => {
 
   it('refuses an address the provider has not verified, with a way back to sign-in', async () => {
     const email = freshAddress('unverified');
-    provider.setAccount({ sub: `sub-${email}`, email, givenName: 'Ann', familyName: 'Other', emailVerified: false });
-    const page = await chrome.newPage();
-    await page.goto(`${server.url}/signin`);
+    suite.provider.setAccount({ sub: `sub-${email}`, email, givenName: 'Ann', familyName: 'Other', emailVerified: false });
+    const page = await suite.chrome.newPage();
+    await page.goto(`${suite.server.url}/signin`);
     await page.getByRole('button', { name: 'Google' }).click();
     await page.getByText('has not verified the e-mail address').waitFor({ timeout: 20_000 });
     expect(await userCookie(page)).toBeNull();

@@ -53,7 +53,7 @@ describe('client start-up', () => {
     await screenOf(page, 'signin').waitFor();
     await page.evaluate(() => sessionStorage.setItem('page-id', 'before'));
     const reloaded = page.waitForEvent('load');
-    // Two chunks of an older build that the suite.server no longer has, neither caught.
+    // Two chunks of an older build that the server no longer has, neither caught.
     // A string, so that the test runner leaves these imports to the page.
     await page.evaluate(`void import('/assets/Gone-AAAA1111.js'); void import('/assets/Gone-BBBB2222.js');`);
     await reloaded;
@@ -71,7 +71,9 @@ describe('client start-up', () => {
     await screenOf(page, 'signin').waitFor();
     await page.evaluate(() =>
       window.dispatchEvent(
-        new CustomEvent('showToast', { detail: { title: 'Saved offline', description: 'Will sync later', variant: 'success', duration: 60000 } }),
+        new CustomEvent('showToast', {
+          detail: { title: 'Saved offline', description: 'Will sync later', variant: 'success', duration: 60000 },
+        }),
       ),
     );
     const toast = page.locator('.ts-toast', { hasText: 'Saved offline' });

@@ -36,7 +36,7 @@ async function entryChunkPath(): Promise<string> {
   return match[1];
 }
 
-describe('the service as the client web suite.server', () => {
+describe('the service as the client web server', () => {
   it('sends the entry chunk to Chromium as Brotli, cached for good, and the page still starts', async () => {
     const entry = await entryChunkPath();
     const page = await suite.chrome.newPage();

@@ -1,35 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import {
-  gql,
-  launchBrowser,
-  registeredAccount,
-  signIn as signInAt,
-  startServer,
-  type RunningBrowser,
-  type RunningServer,
-} from './support';
+import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
 
 // The task screen against the real service: boards and lists filled through the
 // service's own task and column operations, driven as a user would.
 
-let server: RunningServer;
-let chrome: RunningBrowser;
+const suite = sharedServiceAndBrowser();
 
 let counter = 0;
 
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
-
-const register = (firstname: string) => registeredAccount(server, { firstname });
-const signIn = (page: Page, email: string) => signInAt(page, server, email);
+const register = (firstname: string) => registeredAccount(suite.server, { firstname });
+const signIn = (page: Page, email: string) => signInAt(page, suite.server, email);
 
 interface Board {
   spaceId: string;
@@ -44,9 +25,13 @@ async function boardWith(
   tasks: { name: string; state: string; priority?: number; deadline?: string | null; mine?: boolean }[],
 ): Promise<Board> {
   const me = await gql<{ getUser: { id: string } }>(page, 'query { getUser { id } }');
-  const { setProject } = await gql<{ setProject: { id: string } }>(page, 'mutation ($name: String!) { setProject(name: $name) { id } }', {
-    name: `Board ${++counter}`,
-  });
+  const { setProject } = await gql<{ setProject: { id: string } }>(
+    page,
+    'mutation ($name: String!) { setProject(name: $name) { id } }',
+    {
+      name: `Board ${++counter}`,
+    },
+  );
   const states: Record<string, string> = {};
   for (const [index, value] of columns.entries()) {
     const { createState } = await gql<{ createState: { id: string } }>(
@@ -78,7 +63,7 @@ const column = (page: Page, id: string) => page.locator(`[data-testid="task-colu
 const cardNames = (page: Page, id: string) => column(page, id).locator('.bl-task__name').allTextContents();
 
 async function openBoard(page: Page, spaceId: string) {
-  await page.goto(`${server.url}/${spaceId}/tasks`);
+  await page.goto(`${suite.server.url}/${spaceId}/tasks`);
   await page.getByTestId('tasks-screen').waitFor({ timeout: 20_000 });
 }
 
@@ -104,7 +89,7 @@ const inDays = (days: number) => {
 
 describe('task board', () => {
   it('groups by section, due date and assignee, and a filter and a search narrow the board', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, await register('Ann'));
     const board = await boardWith(
       page,
@@ -144,9 +129,12 @@ describe('task board', () => {
   });
 
   it('loads the next page of a long column when it is scrolled to its end', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, await register('Bo'));
-    const tasks = Array.from({ length: 25 }, (_, index) => ({ name: `Task ${String(index + 1).padStart(2, '0')}`, state: 'Todo' }));
+    const tasks = Array.from({ length: 25 }, (_, index) => ({
+      name: `Task ${String(index + 1).padStart(2, '0')}`,
+      state: 'Todo',
+    }));
     const board = await boardWith(page, ['Todo'], tasks);
     await openBoard(page, board.spaceId);
     const body = column(page, board.states.Todo).getByTestId('column-body');
@@ -159,7 +147,7 @@ describe('task board', () => {
   });
 
   it('creates, renames and deletes a column', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, await register('Cy'));
     const board = await boardWith(page, ['Todo'], []);
     await openBoard(page, board.spaceId);

@@ -1,73 +1,27 @@
-import { readdir, readFile } from 'node:fs/promises';
-import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { confirmAddress, launchBrowser, startServer, type RunningBrowser, type RunningServer } from './support';
+import {
+  PASSWORD,
+  freshAddress,
+  gql,
+  graphql,
+  mailedLink,
+  registeredAccount as registerAccount,
+  sharedServiceAndBrowser,
+  signIn as signInAt,
+} from './support';
 
 // The workspace frame as two people use it at once, each in their own browser context,
 // against the real service; invitation mail is read from the service's outbox folder.
 
-let server: RunningServer;
-let chrome: RunningBrowser;
+const suite = sharedServiceAndBrowser();
 
-const PASSWORD = 'correct-horse-9';
-
-beforeAll(async () => {
-  server = await startServer();
-  chrome = await launchBrowser();
-});
-
-afterAll(async () => {
-  await chrome?.close();
-  await server?.stop();
-});
-
-let counter = 0;
-const freshAddress = (who: string) => `${who}${Date.now()}-${++counter}@example.com`;
-
-async function graphql(query: string, variables: Record<string, unknown>) {
-  const response = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ query, variables }),
-  });
-  return (await response.json()) as { data?: Record<string, unknown>; errors?: Array<{ message: string }> };
-}
-
-async function registeredAccount(firstname: string): Promise<string> {
-  const email = freshAddress(firstname.toLowerCase());
-  const result = await graphql(
-    'mutation ($email: String, $password: String, $firstname: String) { setUserBasic(firstname: $firstname, lastname: "Test", email: $email, password: $password) { token } }',
-    { email, password: PASSWORD, firstname },
-  );
-  expect(result.errors).toBeUndefined();
-  await confirmAddress(server, email);
-  return email;
-}
-
-async function signIn(page: Page, email: string) {
-  await page.goto(`${server.url}/signin`);
-  await page.getByPlaceholder('Enter your email').fill(email);
-  await page.getByPlaceholder('Enter your password').fill(PASSWORD);
-  await page.getByRole('button', { name: 'Sign In' }).click();
-  await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
-}
+const registeredAccount = (firstname: string) => registerAccount(suite.server, { firstname });
+const signIn = (page: Page, email: string) => signInAt(page, suite.server, email);
 
 /** The newest invite link mailed to `email`, as a path. */
-async function mailedInviteLink(email: string): Promise<string> {
-  const outbox = join(server.dataDir, 'outbox');
-  const deadline = Date.now() + 10_000;
-  while (Date.now() < deadline) {
-    const files = (await readdir(outbox).catch(() => [] as string[])).sort().reverse();
-    for (const file of files) {
-      const text = await readFile(join(outbox, file), 'utf8');
-      const match = text.includes(email) ? /https?:\/\/\S+?(\/signup\/\S+)/.exec(text) : null;
-      if (match) return new URL(match[0]).pathname + new URL(match[0]).search;
-    }
-    await new Promise((r) => setTimeout(r, 200));
-  }
-  throw new Error(`No invitation to ${email} in ${outbox}`);
-}
+const mailedInviteLink = (email: string) =>
+  mailedLink(suite.server, email, /https?:\/\/\S+?(\/signup\/\S+)/, `invitation to ${email}`);
 
 const spaceRow = (page: Page, name: string) =>
   page.locator('.bl-tree-space', { has: page.locator('[data-space-name]', { hasText: name }) }).locator('> .bl-tree-row');
@@ -100,9 +54,22 @@ async function openSpaceMenu(page: Page, name: string, item: string) {
   await page.getByRole('menuitem', { name: item }).click();
 }
 
+/** A invites the registered user `email` to the space through its menu; that user's page, signed in. */
+async function invitedAndSignedIn(a: Page, spaceName: string, email: string): Promise<Page> {
+  await openSpaceMenu(a, spaceName, 'Invite Users');
+  await a.getByPlaceholder('Email').fill(email);
+  await a.getByRole('button', { name: 'Add', exact: true }).click();
+  await a.getByRole('button', { name: 'Send Invitation' }).click();
+  // The dialog closes on the service's answer: B is in A's team before B signs in.
+  await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
+  const b = await suite.chrome.newPage();
+  await signIn(b, email);
+  return b;
+}
+
 describe('workspace frame', () => {
   it('draws the frame for a signed-in user, follows the rail and drops a start notice from the address', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, await registeredAccount('Ann'));
     expect(new URL(page.url()).pathname).toBe('/overview');
     await page.getByTestId('all-spaces').waitFor();
@@ -113,7 +80,7 @@ describe('workspace frame', () => {
     await page.locator('[data-screen="tasks"]').waitFor();
 
     const before = await page.evaluate(() => history.length);
-    await page.goto(`${server.url}/overview/docs?error=Token%20expired`);
+    await page.goto(`${suite.server.url}/overview/docs?error=Token%20expired`);
     await page.getByText('Token expired').waitFor();
     await page.waitForURL((url) => url.search === '' && url.pathname === '/overview/docs');
     // The notice replaced its own entry instead of adding one.
@@ -121,7 +88,7 @@ describe('workspace frame', () => {
   });
 
   it('keeps the slide-bar width the user dragged to, within bounds, across a reload', async () => {
-    const page = await chrome.newPage();
+    const page = await suite.chrome.newPage();
     await signIn(page, await registeredAccount('Ann'));
     await page.getByTestId('calendar-toggle').click();
     const bar = page.getByTestId('slidebar');
@@ -139,15 +106,13 @@ describe('workspace frame', () => {
     expect(await page.evaluate(() => localStorage.getItem('slidebar-width'))).toBe('600');
     await page.reload();
     await page.getByTestId('calendar-toggle').click();
-    await expect
-      .poll(() => page.getByTestId('slidebar').evaluate((el) => (el as HTMLElement).style.width))
-      .toBe('600px');
+    await expect.poll(() => page.getByTestId('slidebar').evaluate((el) => (el as HTMLElement).style.width)).toBe('600px');
   });
 });
 
 describe('workspace with two people', () => {
   it('A invites B to a space by e-mail; the address alone takes nothing over, and B signs up from the link into the space', async () => {
-    const a = await chrome.newPage();
+    const a = await suite.chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const spaceId = await createSpace(a, 'Launch');
 
@@ -163,12 +128,13 @@ describe('workspace with two people', () => {
     expect(link).toContain(`/signup/invite/${spaceId}/`);
     // Someone who only knows the address cannot take the invitation over from the space's page.
     const takeover = await graphql(
+      suite.server,
       'mutation ($email: String, $project: ID) { setUserBasic(firstname: "Mallory", lastname: "X", email: $email, password: "mallory-secret-1", project: $project) { token } }',
       { email: bEmail, project: spaceId },
     );
     expect(takeover.errors?.[0]?.message).toContain('open the link in the invitation mail');
-    const b = await chrome.newPage();
-    await b.goto(`${server.url}${link}`);
+    const b = await suite.chrome.newPage();
+    await b.goto(`${suite.server.url}${link}`);
     // The invitation screen signs in an existing account; a newcomer registers from it.
     await b.getByRole('link', { name: 'Register New Account' }).click();
     await b.waitForURL((url) => url.pathname.startsWith(`/signup/user/p/${spaceId}`));
@@ -188,23 +154,16 @@ describe('workspace with two people', () => {
   });
 
   it('someone invited to the team alone signs up from the mailed link into the team', async () => {
-    const a = await chrome.newPage();
+    const a = await suite.chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const cEmail = freshAddress('cy');
     // What the invitation dialog sends when no space is chosen, with A's session.
-    await a.evaluate(async (email) => {
-      await fetch('/graphql', {
-        method: 'POST',
-        credentials: 'include',
-        headers: { 'Content-Type': 'application/json' },
-        body: JSON.stringify({ query: 'mutation ($email: String) { addUserTeam(email: $email) { id } }', variables: { email } }),
-      });
-    }, cEmail);
+    await gql(a, 'mutation ($email: String) { addUserTeam(email: $email) { id } }', { email: cEmail });
 
     const link = await mailedInviteLink(cEmail);
     expect(link).toMatch(/^\/signup\/user\/i\/[\w-]{43}$/);
-    const c = await chrome.newPage();
-    await c.goto(`${server.url}${link}`);
+    const c = await suite.chrome.newPage();
+    await c.goto(`${suite.server.url}${link}`);
     await c.getByPlaceholder('Enter your full name').waitFor();
     await c.getByPlaceholder('Enter your email').fill(cEmail);
     await c.getByPlaceholder('Enter your full name').fill('Cy Test');
@@ -216,19 +175,11 @@ describe('workspace with two people', () => {
   });
 
   it("A renames a shared space and B's sidebar follows live", async () => {
-    const a = await chrome.newPage();
+    const a = await suite.chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     await createSpace(a, 'Before');
     const bEmail = await registeredAccount('Bo');
-    await openSpaceMenu(a, 'Before', 'Invite Users');
-    await a.getByPlaceholder('Email').fill(bEmail);
-    await a.getByRole('button', { name: 'Add', exact: true }).click();
-    await a.getByRole('button', { name: 'Send Invitation' }).click();
-    // The dialog closes on the service's answer: B is in A's team before B signs in.
-    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
-
-    const b = await chrome.newPage();
-    await signIn(b, bEmail);
+    const b = await invitedAndSignedIn(a, 'Before', bEmail);
     // A registered user keeps their own team current; the shared space is in A's team.
     await switchTeam(b, "Ann's team");
     await spaceRow(b, 'Before').waitFor();
@@ -241,21 +192,13 @@ describe('workspace with two people', () => {
   });
 
   it('A removes B from the space B is looking at, and B is moved to their first space', async () => {
-    const a = await chrome.newPage();
+    const a = await suite.chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const shared = await createSpace(a, 'Shared');
     const bEmail = await registeredAccount('Bo');
-    await openSpaceMenu(a, 'Shared', 'Invite Users');
-    await a.getByPlaceholder('Email').fill(bEmail);
-    await a.getByRole('button', { name: 'Add', exact: true }).click();
-    await a.getByRole('button', { name: 'Send Invitation' }).click();
-    // The dialog closes on the service's answer: B is in A's team before B signs in.
-    await a.getByTestId('invitation-dialog').waitFor({ state: 'detached' });
-
-    const b = await chrome.newPage();
-    await signIn(b, bEmail);
+    const b = await invitedAndSignedIn(a, 'Shared', bEmail);
     await switchTeam(b, "Ann's team");
-    await b.goto(`${server.url}/${shared}/tasks`);
+    await b.goto(`${suite.server.url}/${shared}/tasks`);
     await spaceRow(b, 'Shared').waitFor();
 
     await openSpaceMenu(a, 'Shared', 'Edit Space');
@@ -268,7 +211,7 @@ describe('workspace with two people', () => {
   });
 
   it('switching between two teams loads the other team on the same origin', async () => {
-    const a = await chrome.newPage();
+    const a = await suite.chrome.newPage();
     await signIn(a, await registeredAccount('Ann'));
     const first = (await a.getByTestId('team-name').textContent()) ?? '';
 
@@ -283,7 +226,7 @@ describe('workspace with two people', () => {
     await selector.getByRole('menuitem', { name: 'Second Team' }).click();
     await a.waitForLoadState('load');
     await a.getByTestId('team-name').filter({ hasText: 'Second Team' }).waitFor({ timeout: 20_000 });
-    expect(new URL(a.url()).origin).toBe(server.url);
+    expect(new URL(a.url()).origin).toBe(suite.server.url);
 
     await a.getByTestId('team-name').click();
     await a.getByTestId('team-selector').getByRole('menuitem', { name: first }).click();

@@ -11,8 +11,10 @@ step "system packages"
 step "npm packages"
 ./scripts/setup-node.sh
 
-step "lint and types"
+step "lint, formatting and types"
 npx eslint . --max-warnings=0
+npm run --silent format:check
+./scripts/check-cpp-format.sh
 npx tsc --noEmit -p tsconfig.json
 
 step "client unit tests"

@@ -40,7 +40,14 @@ export function makeMessages(count: number, offset = 0) {
       privat: { __typename: 'Privat', id: hex24(2_000_000) },
       reactions:
         n % 5 === 0
-          ? [{ __typename: 'Reaction', id: hex24(3_000_000 + n), emoji: '👍', user: { __typename: 'User', id: hex24(1_000_000) } }]
+          ? [
+              {
+                __typename: 'Reaction',
+                id: hex24(3_000_000 + n),
+                emoji: '👍',
+                user: { __typename: 'User', id: hex24(1_000_000) },
+              },
+            ]
           : [],
     };
   });

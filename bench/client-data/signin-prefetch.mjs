@@ -20,8 +20,15 @@ const RUNS = Number(process.env.BENCH_RUNS ?? 10);
 const PASSWORD = 'correct-horse-9';
 // Stage 1 on /overview: the session's records, the chat lists and the home screen's lists.
 const STAGE_ONE = [
-  'GetUser', 'GetTeam', 'GetProjects', 'GetUsers', 'GetPrivats', 'GetTasksChat',
-  'GetFiles', 'GetWalls', 'GetTasksNew',
+  'GetUser',
+  'GetTeam',
+  'GetProjects',
+  'GetUsers',
+  'GetPrivats',
+  'GetTasksChat',
+  'GetFiles',
+  'GetWalls',
+  'GetTasksNew',
 ];
 
 if (!existsSync(binary) || !existsSync(join(root, 'dist/index.html'))) {
@@ -38,13 +45,26 @@ const port = await new Promise((done) => {
 });
 const dataDir = await mkdtemp(join(tmpdir(), 'bench-signin-'));
 const url = `http://127.0.0.1:${port}`;
-const service = spawn(binary, ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(root, 'dist'), '--log-level', 'warn'], {
-  stdio: 'ignore',
-});
+const service = spawn(
+  binary,
+  ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(root, 'dist'), '--log-level', 'warn'],
+  {
+    stdio: 'ignore',
+  },
+);
 const browserServer = await chromium.launchServer({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'],
+  args: [
+    '--headless',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-quic',
+  ],
 });
 
 async function graphql(query, variables) {

@@ -58,7 +58,9 @@ for (const file of signInFiles) {
   gzip += s.gzip;
   console.log(`  ${file.padEnd(48)} ${kb(s.raw).padStart(10)} raw ${kb(s.gzip).padStart(10)} gzip`);
 }
-console.log(`  total ${kb(raw)} raw, ${kb(gzip)} gzipped (aim: under ${BUDGET_KB} KB gzipped) ${gzip < BUDGET_KB * 1024 ? 'OK' : 'OVER'}`);
+console.log(
+  `  total ${kb(raw)} raw, ${kb(gzip)} gzipped (aim: under ${BUDGET_KB} KB gzipped) ${gzip < BUDGET_KB * 1024 ? 'OK' : 'OVER'}`,
+);
 
 const assets = join(dist, 'assets');
 const chunks = readdirSync(assets)

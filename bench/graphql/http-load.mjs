@@ -36,9 +36,11 @@ async function worker() {
 const start = Date.now();
 await Promise.all(Array.from({ length: Number(concurrency) }, worker));
 latencies.sort((a, b) => a - b);
-console.log(JSON.stringify({
-  rps: latencies.length / ((Date.now() - start) / 1000),
-  p99_us: latencies[Math.floor(latencies.length * 0.99)] ?? 0,
-  failed,
-}));
+console.log(
+  JSON.stringify({
+    rps: latencies.length / ((Date.now() - start) / 1000),
+    p99_us: latencies[Math.floor(latencies.length * 0.99)] ?? 0,
+    failed,
+  }),
+);
 agent.destroy();

@@ -44,7 +44,15 @@ const { port } = server.address();
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+  args: [
+    '--headless',
+    '--no-sandbox',
+    '--disable-gpu',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+  ],
 });
 const results = [];
 try {
@@ -55,7 +63,13 @@ try {
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.waitForFunction(() => window.__bench?.firstColumnsMs !== undefined, null, { timeout: 60_000 });
     const firstColumnsMs = await page.evaluate(() => window.__bench.firstColumnsMs);
-    if (process.env.BENCH_DEBUG) console.log(await page.evaluate(() => { const b = document.querySelector('[data-column-id="s0"] [data-testid="column-body"]'); return { sh: b.scrollHeight, ch: b.clientHeight }; }));
+    if (process.env.BENCH_DEBUG)
+      console.log(
+        await page.evaluate(() => {
+          const b = document.querySelector('[data-column-id="s0"] [data-testid="column-body"]');
+          return { sh: b.scrollHeight, ch: b.clientHeight };
+        }),
+      );
     const scroll = await page.evaluate(() => window.__bench.scrollColumn('s0'));
     results.push({ firstColumnsMs, ...scroll });
     await page.context().close();
@@ -68,7 +82,11 @@ try {
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const row = (label, key, unit = 'ms') =>
-  console.log(`${label.padEnd(48)} median ${median(results.map((r) => r[key])).toFixed(1).padStart(8)} ${unit}   runs: ${results.map((r) => r[key].toFixed(1)).join(', ')}`);
+  console.log(
+    `${label.padEnd(48)} median ${median(results.map((r) => r[key]))
+      .toFixed(1)
+      .padStart(8)} ${unit}   runs: ${results.map((r) => r[key].toFixed(1)).join(', ')}`,
+  );
 console.log(`Task board, 5,000 tasks in 5 columns, ${RUNS} runs (Chromium, production build, in-memory service)`);
 row('First columns shown (from navigation start)', 'firstColumnsMs');
 row('Scroll one column to its end (1,000 tasks)', 'totalMs');

@@ -25,7 +25,11 @@ export async function graphql(server: RunningServer, query: string, variables: R
 }
 
 /** Runs an operation as the signed-in user of the page, with its session cookies; errors throw. */
-export async function gql<T = Record<string, unknown>>(page: Page, query: string, variables: Record<string, unknown> = {}): Promise<T> {
+export async function gql<T = Record<string, unknown>>(
+  page: Page,
+  query: string,
+  variables: Record<string, unknown> = {},
+): Promise<T> {
   const result = await page.evaluate(
     async ({ query, variables }) => {
       const response = await fetch('/graphql', {

@@ -2,7 +2,17 @@ export { startServer, freePort, SERVER_BINARY, CLIENT_DIR, REPO_ROOT } from './s
 export type { RunningServer, StartServerOptions } from './server';
 export { launchBrowser, CHROMIUM, CHROMIUM_ARGS } from './browser';
 export type { RunningBrowser } from './browser';
-export { PASSWORD, freshAddress, graphql, gql, registeredAccount, submitSignIn, signIn, mailedLink, confirmAddress } from './accounts';
+export {
+  PASSWORD,
+  freshAddress,
+  graphql,
+  gql,
+  registeredAccount,
+  submitSignIn,
+  signIn,
+  mailedLink,
+  confirmAddress,
+} from './accounts';
 export type { GraphqlAnswer, NewAccount } from './accounts';
 export { sharedServiceAndBrowser } from './suite';
-export type { SuiteServices } from './suite';
+export type { SuiteOptions, SuiteServices } from './suite';

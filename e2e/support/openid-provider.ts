@@ -85,7 +85,12 @@ export async function startOpenIdProvider(): Promise<FakeOpenIdProvider> {
           response.writeHead(400, { 'Content-Type': 'application/json' }).end('{"error":"invalid_grant"}');
           return;
         }
-        const verifierMatched = base64url(createHash('sha256').update(form.get('code_verifier') ?? '').digest()) === grant.challenge;
+        const verifierMatched =
+          base64url(
+            createHash('sha256')
+              .update(form.get('code_verifier') ?? '')
+              .digest(),
+          ) === grant.challenge;
         exchanges.push({ verifierMatched });
         const now = Math.floor(Date.now() / 1000);
         const token = idToken(privateKey, {
@@ -100,7 +105,9 @@ export async function startOpenIdProvider(): Promise<FakeOpenIdProvider> {
           iat: now,
           exp: now + 600,
         });
-        response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify({ id_token: token, token_type: 'Bearer' }));
+        response
+          .writeHead(200, { 'Content-Type': 'application/json' })
+          .end(JSON.stringify({ id_token: token, token_type: 'Bearer' }));
         return;
       }
       response.writeHead(404).end();

@@ -54,7 +54,8 @@ TEST(LoginThrottle, SuccessClearsTheAddressButNotTheClient) {
   EXPECT_FALSE(throttle.refusal("a@x.test", "10.0.0.1", t));
 
   // Twenty failures from one client over many addresses lock that client out for any address.
-  for (int i = 0; i < 15; ++i) throttle.record_failure("u" + std::to_string(i) + "@x.test", "10.0.0.1", t);
+  for (int i = 0; i < 15; ++i)
+    throttle.record_failure("u" + std::to_string(i) + "@x.test", "10.0.0.1", t);
   ASSERT_TRUE(throttle.refusal("fresh@x.test", "10.0.0.1", t));
   throttle.record_success("fresh@x.test");
   EXPECT_TRUE(throttle.refusal("fresh@x.test", "10.0.0.1", t));

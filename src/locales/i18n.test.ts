@@ -12,7 +12,13 @@ describe('locale tables', () => {
 
   it('loads a table lazily and falls back to English key by key', async () => {
     const i18n = createInstance();
-    await i18n.init({ resources: { en: { [NAMESPACE]: en } }, lng: 'en', fallbackLng: 'en', ns: [NAMESPACE], defaultNS: NAMESPACE });
+    await i18n.init({
+      resources: { en: { [NAMESPACE]: en } },
+      lng: 'en',
+      fallbackLng: 'en',
+      ns: [NAMESPACE],
+      defaultNS: NAMESPACE,
+    });
     await loadLanguage('de', i18n);
     expect(i18n.language).toBe('de');
     expect(i18n.t('errors.reload')).toBe('Neu laden');
@@ -21,7 +27,13 @@ describe('locale tables', () => {
 
   it("picks each language's own plural form for a count", async () => {
     const i18n = createInstance();
-    await i18n.init({ resources: { en: { [NAMESPACE]: en } }, lng: 'en', fallbackLng: 'en', ns: [NAMESPACE], defaultNS: NAMESPACE });
+    await i18n.init({
+      resources: { en: { [NAMESPACE]: en } },
+      lng: 'en',
+      fallbackLng: 'en',
+      ns: [NAMESPACE],
+      defaultNS: NAMESPACE,
+    });
     expect(i18n.t('auth.errors.tooManyAttempts', { count: 1 })).toBe('Too many sign-in attempts. Try again in 1 minute.');
     await loadLanguage('cs', i18n);
     expect([3, 15].map((count) => i18n.t('auth.errors.tooManyAttempts', { count }))).toEqual([
@@ -34,7 +46,9 @@ describe('locale tables', () => {
     const tables = import.meta.glob<{ default: Record<string, unknown> }>('./*/global.json', { eager: true });
     expect(Object.keys(tables).sort()).toEqual(SUPPORTED_LANGUAGES.map((l) => `./${l}/global.json`).sort());
     const keys = (table: Record<string, unknown>, prefix = ''): string[] =>
-      Object.entries(table).flatMap(([k, v]) => (v && typeof v === 'object' ? keys(v as Record<string, unknown>, `${prefix}${k}.`) : [`${prefix}${k}`]));
+      Object.entries(table).flatMap(([k, v]) =>
+        v && typeof v === 'object' ? keys(v as Record<string, unknown>, `${prefix}${k}.`) : [`${prefix}${k}`],
+      );
     const english = new Set(keys(en));
     // Plural forms follow each language's own rules (Czech has "few", Japanese only "other").
     const pluralBase = (key: string) => key.replace(/_(zero|one|two|few|many|other)$/, '');

@@ -27,7 +27,7 @@ function preferredLanguage(): Language {
   } catch {
     stored = null;
   }
-  return pickLanguage([stored, ...(typeof navigator !== 'undefined' ? navigator.languages ?? [navigator.language] : [])]);
+  return pickLanguage([stored, ...(typeof navigator !== 'undefined' ? (navigator.languages ?? [navigator.language]) : [])]);
 }
 
 export async function loadLanguage(language: Language, instance: I18n = i18next): Promise<void> {

@@ -8,8 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { buildSchema, execute, parse, validate } from 'graphql';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const [dataPath, port, schemaPath = join(here, '../../../server/schema.graphql')] =
-  process.argv.slice(2);
+const [dataPath, port, schemaPath = join(here, '../../../server/schema.graphql')] = process.argv.slice(2);
 const data = JSON.parse(readFileSync(dataPath, 'utf8'));
 const schema = buildSchema(readFileSync(schemaPath, 'utf8'));
 const rootValue = { getUser: () => data.user, getProjects: () => data.projects };
@@ -23,9 +22,7 @@ createServer((req, res) => {
       const { query, variables, operationName } = JSON.parse(body);
       const document = parse(query);
       const errors = validate(schema, document);
-      result = errors.length
-        ? { errors }
-        : execute({ schema, document, rootValue, variableValues: variables, operationName });
+      result = errors.length ? { errors } : execute({ schema, document, rootValue, variableValues: variables, operationName });
     } catch (error) {
       result = { errors: [{ message: String(error.message ?? error) }] };
     }

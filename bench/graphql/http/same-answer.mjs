@@ -10,6 +10,8 @@ const ask = async (url) =>
   (await fetch(url, { method: 'POST', headers: { 'content-type': 'application/json', cookie }, body })).json();
 const [a, b] = await Promise.all([ask(ours), ask(js)]);
 if (a.errors || b.errors || !a.data || !isDeepStrictEqual(a, b)) {
-  console.error(`answers differ for ${queryFile}:\nours ${JSON.stringify(a).slice(0, 400)}\njs   ${JSON.stringify(b).slice(0, 400)}`);
+  console.error(
+    `answers differ for ${queryFile}:\nours ${JSON.stringify(a).slice(0, 400)}\njs   ${JSON.stringify(b).slice(0, 400)}`,
+  );
   process.exit(1);
 }

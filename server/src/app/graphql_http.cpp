@@ -1,6 +1,6 @@
 #include "app/graphql_app.hpp"
+#include "app/session_cookies.hpp"
 #include "config/log.hpp"
-#include "domain/accounts/session_cookies.hpp"
 #include "graphql/json_writer.hpp"
 #include "http/cookies.hpp"
 #include "input/json_text.hpp"
@@ -40,16 +40,15 @@ domain::RequestContext make_context(GraphqlApp& app, const http::Request& reques
   ctx.services = &app.services;
   const auto& options = app.services.options;
   ctx.origin = options.public_origin.empty() ? "http://" + options.listen : options.public_origin;
-  ctx.secure_cookies = options.public_origin.rfind("https://", 0) == 0;
   ctx.remote_address = request.remote_address;
   auto cookies = http::parse_cookie_header(request.header("cookie"));
   auto cookie = [&](const char* name) {
     auto it = cookies.find(name);
     return it == cookies.end() ? std::string() : it->second;
   };
-  ctx.refresh_token = cookie(domain::accounts::kRefreshCookie);
+  ctx.refresh_token = cookie(kRefreshCookie);
   ctx.access_token = bearer(request.header("authorization"));
-  if (ctx.access_token.empty()) ctx.access_token = cookie(domain::accounts::kAccessCookie);
+  if (ctx.access_token.empty()) ctx.access_token = cookie(kAccessCookie);
   if (ctx.access_token.empty()) {
     // The page still holding a refresh cookie only needs to renew.
     ctx.auth_error = ctx.refresh_token.empty() ? auth::kNoAccessToken : auth::kTokenExpired;
@@ -91,7 +90,8 @@ http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request
   // Errors before execution (syntax, validation, variables) mean the request itself is wrong.
   unsigned status = result.contains("data") ? 200 : 400;
   http::Response response = json_response(status, result);
-  for (auto& c : ctx.set_cookies) response.headers.emplace_back("Set-Cookie", std::move(c));
+  for (auto& c : session_cookies(ctx.session_changes, app.services.options))
+    response.headers.emplace_back("Set-Cookie", std::move(c));
   return response;
 }
 

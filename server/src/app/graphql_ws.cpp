@@ -41,7 +41,7 @@ class GraphqlWsHandler : public http::WsHandler,
     if (step.close) close(*step.close);
   }
 
-  void on_binary() override {
+  void on_binary(std::string_view) override {
     close({gql::ws::CloseCode::BadRequest, "Binary messages are not supported"});
   }
 

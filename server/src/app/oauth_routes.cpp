@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/session_cookies.hpp"
 #include "auth/crypto.hpp"
 #include "auth/oauth.hpp"
 #include "auth/oidc_exchange.hpp"
@@ -236,7 +237,8 @@ http::Response finish(GraphqlApp& app, const oauth::Provider& provider, const oa
   for (const auto& [name, value] : flow.query_params)
     if (name != "token" && name != "email") params.emplace_back(name, value);
   http::Response r = redirect(with_query(flow.redirect_uri, params));
-  for (auto& c : ctx.set_cookies) r.headers.emplace_back("Set-Cookie", std::move(c));
+  for (auto& c : session_cookies(ctx.session_changes, app.services.options))
+    r.headers.emplace_back("Set-Cookie", std::move(c));
   return r;
 }
 

@@ -5,22 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/areas.hpp"
+#include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
-#include "domain/accounts/resolvers.hpp"
-#include "domain/files/storage_resolvers.hpp"
-#include "domain/files/writes.hpp"
-#include "domain/invitations/resolvers.hpp"
-#include "domain/reads/resolvers.hpp"
-#include "domain/referrals/resolvers.hpp"
-#include "domain/spaces/resolvers.hpp"
-#include "domain/states/resolvers.hpp"
-#include "domain/tasks/resolvers.hpp"
-#include "domain/teams/resolvers.hpp"
 #include "http/server.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
@@ -46,6 +38,8 @@ struct Service::Impl {
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
   std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
+  // Collaboration rooms, after the server too: their fold worker posts to it.
+  std::unique_ptr<CollaborationRuntime> collaboration;
 };
 
 Service::Service(config::Options options) : impl_(std::make_unique<Impl>()) {
@@ -80,16 +74,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
 
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
-  domain::accounts::bind_resolvers(schema, subscriptions);
-  domain::teams::bind_resolvers(schema, subscriptions);
-  domain::spaces::bind_resolvers(schema, subscriptions);
-  domain::invitations::bind_resolvers(schema, subscriptions);
-  domain::states::bind_resolvers(schema, subscriptions);
-  domain::tasks::bind_resolvers(schema, subscriptions);
-  domain::reads::bind_resolvers(schema, subscriptions);
-  domain::referrals::bind_resolvers(schema, subscriptions);
-  domain::files::bind_storage_resolvers(schema, s.files);
-  domain::files::bind_write_resolvers(schema, subscriptions, s.files);
+  bind_areas(schema, subscriptions);
   gql::EngineOptions engine_options;
   engine_options.introspection = o.introspection;
   engine_options.on_internal_error = std::move(report);
@@ -98,7 +83,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
   s.graphql.reset(new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets,
-                                                  s.options, &s.login_throttle},
+                                                  s.options, &s.login_throttle, &s.files},
                                  gql::Engine(schema, engine_options), std::move(subscriptions),
                                  nullptr});
   return *s.graphql;
@@ -126,11 +111,15 @@ unsigned short Service::start() {
   };
   settings.cross_site_post_paths = oauth_form_post_paths();
   routes.graphql_ws = [&app](const http::Request& r) { return accept_graphql_ws(app, r); };
+  routes.collaboration_ws = [&s](const http::Request& r) {
+    return rooms::accept_collaboration(*s.collaboration->services, r);
+  };
   routes.files = file_download_route(app, s.files);
   routes.file_upload = file_upload_route(app, s.files);
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
+  s.collaboration = start_collaboration(o, app.services, server, app.defer);
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =

@@ -150,6 +150,12 @@ const std::vector<OptionSpec>& specs() {
       {"refresh-token-days", "BRISKLANE_REFRESH_TOKEN_DAYS", "N",
        "lifetime of a refresh token (default 30)",
        [](Options& o, const std::string& v) { return parse_int(v, o.refresh_token_days); }},
+      {"collab-message-limit-mb", "BRISKLANE_COLLAB_MESSAGE_LIMIT_MB", "N",
+       "largest message a collaboration socket accepts, in MiB (default 8)",
+       [](Options& o, const std::string& v) {
+         return parse_int(v, o.collab_message_limit_mb) && o.collab_message_limit_mb > 0 &&
+                o.collab_message_limit_mb <= 256;
+       }},
       {"introspection", "BRISKLANE_INTROSPECTION", "on|off",
        "answer schema introspection (__schema, __type), which schema explorers and code "
        "generators read (default on; off keeps the schema to those who hold it)",

@@ -47,6 +47,8 @@ struct Options {
   int access_token_minutes = 15;
   int refresh_token_days = 30;
   bool introspection = true;  // queries may read the schema (__schema, __type)
+  // Largest message a collaboration socket reads.
+  int collab_message_limit_mb = 8;
   SmtpSettings smtp;
   OAuthClient google;
   OAuthClient apple;

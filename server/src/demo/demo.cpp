@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #include "auth/crypto.hpp"
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
 
 namespace brisklane::demo {
 
-using namespace domain::accounts;
+using namespace domain::directory;
 
 DemoAccounts ensure_demo_data(store::Database& db, const std::string& password) {
   DemoAccounts out;

@@ -32,15 +32,15 @@ struct Column {
 
 constexpr std::array<Column, 5> kColumns = {
     {{"Backlog", 1}, {"To Do", 6}, {"In Progress", 3}, {"In Review", 2}, {"Completed", 4}}};
-constexpr std::array<const char*, 12> kVerbs = {
-    "Draft", "Review", "Update", "Design", "Test", "Publish",
-    "Plan", "Fix", "Prepare", "Write", "Measure", "Refine"};
+constexpr std::array<const char*, 12> kVerbs = {"Draft",   "Review",  "Update",  "Design",
+                                                "Test",    "Publish", "Plan",    "Fix",
+                                                "Prepare", "Write",   "Measure", "Refine"};
 constexpr std::array<const char*, 20> kObjects = {
-    "launch checklist",    "pricing page",       "press release",     "onboarding emails",
-    "release notes",       "landing page copy",  "demo video script", "partner briefing",
-    "support macros",      "beta feedback form", "status dashboard",  "sign-up flow",
-    "billing settings",    "mobile screenshots", "FAQ section",       "webinar slides",
-    "analytics events",    "customer interviews", "roadmap summary",  "social media posts"};
+    "launch checklist", "pricing page",        "press release",     "onboarding emails",
+    "release notes",    "landing page copy",   "demo video script", "partner briefing",
+    "support macros",   "beta feedback form",  "status dashboard",  "sign-up flow",
+    "billing settings", "mobile screenshots",  "FAQ section",       "webinar slides",
+    "analytics events", "customer interviews", "roadmap summary",   "social media posts"};
 constexpr std::array<const char*, 7> kColors = {"#FB8C72", "#34D7F8", "#D867C7", "#FBD067",
                                                 "#47A1ED", "#4ED297", "#D5E1E4"};
 struct TagSeed {
@@ -73,8 +73,8 @@ void seed_demo_board(store::Database& db, const std::string& project,
     db.execute(
         "INSERT INTO state_types (id, project_id, value, position, icon, date) VALUES (?, ?, ?, ?, "
         "?, ?)",
-        {columns.back(), project, std::string(kColumns[i].name),
-         static_cast<std::int64_t>(i + 1), kColumns[i].icon, now});
+        {columns.back(), project, std::string(kColumns[i].name), static_cast<std::int64_t>(i + 1),
+         kColumns[i].icon, now});
   }
   std::vector<std::string> tags, lists;
   for (const auto& t : kTags) {
@@ -89,8 +89,8 @@ void seed_demo_board(store::Database& db, const std::string& project,
   for (int n = 1; n <= kTaskCount; ++n) {
     std::string id = store::new_id();
     std::size_t column = seq.below(100) < 30 ? 4 : seq.below(4);
-    std::string name = std::string(kVerbs[seq.below(kVerbs.size())]) + " " +
-                       kObjects[seq.below(kObjects.size())];
+    std::string name =
+        std::string(kVerbs[seq.below(kVerbs.size())]) + " " + kObjects[seq.below(kObjects.size())];
     store::Value deadline = nullptr;
     if (seq.below(100) >= 20) {
       // Due from three weeks ago to five weeks ahead, at a working hour.
@@ -104,14 +104,15 @@ void seed_demo_board(store::Database& db, const std::string& project,
     if (seq.below(100) < 40) sprint = lists[seq.below(lists.size())];
     std::int64_t age_days = seq.below(45);
     std::string created = format_iso_ms(now_ms - age_days * kDayMs - seq.below(86400) * 1000LL);
-    std::string updated = format_iso_ms(now_ms - seq.below(static_cast<std::uint32_t>(
-                                                     (age_days + 1) * 86400)) * 1000LL);
+    std::string updated = format_iso_ms(
+        now_ms - seq.below(static_cast<std::uint32_t>((age_days + 1) * 86400)) * 1000LL);
     store::Value completed = column == 4 ? store::Value(updated) : store::Value(nullptr);
     section[column] += 1;
     db.execute(
         "INSERT INTO tasks (id, project_id, state_id, sprint_id, author_id, id_code, name, color, "
         "priority, deadline, completed_at, position_section, position_asignee, position_duedate, "
-        "length, updated, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "length, updated, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, "
         "?, ?, ?, ?)",
         {id, project, columns[column], sprint, members[seq.below(members.size())],
          std::to_string(n), name, std::string(kColors[seq.below(kColors.size())]), priority,

@@ -7,10 +7,15 @@
 #include "auth/sessions.hpp"
 #include "auth/throttle.hpp"
 #include "config/options.hpp"
+#include "domain/session_change.hpp"
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
 #include "store/database.hpp"
+
+namespace brisklane::storage {
+struct FileStorage;
+}
 
 namespace brisklane::domain {
 
@@ -25,6 +30,7 @@ struct Services {
   pubsub::LiveSockets& sockets;
   const config::Options& options;
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
+  storage::FileStorage* files = nullptr;          // null: nothing can be stored
 };
 
 // One GraphQL request (or one WebSocket connection's operations).
@@ -36,9 +42,8 @@ struct RequestContext {
   std::string refresh_token;
   std::string origin;  // where links in mail point
   std::string remote_address;
-  bool secure_cookies = false;
   bool over_websocket = false;
-  std::vector<std::string> set_cookies;  // Set-Cookie values for the HTTP answer
+  std::vector<SessionChange> session_changes;  // in the order made; the transport applies them
 };
 
 // The caller's id, or a field error with the session text the client acts on.

@@ -19,6 +19,7 @@ json fallback_of(JsonFallback fallback) {
 // rest of the service converts them.
 json member_value(const RecordField& member, const store::Row& row) {
   using namespace field;
+  if (member.kind == Supplied) return nullptr;
   const store::Value* value = member.kind == Constant ? nullptr : row.find(member.source);
   const bool null = !value || std::holds_alternative<std::nullptr_t>(*value);
   switch (member.kind) {
@@ -49,6 +50,8 @@ json member_value(const RecordField& member, const store::Row& row) {
       json stored = stored_json_or(row, member.source, nullptr);
       return stored.is_object() ? stored : fallback_of(member.fallback);
     }
+    case Supplied:
+      return nullptr;
   }
   return nullptr;
 }

@@ -27,6 +27,7 @@ enum Kind : std::uint8_t {
   Flag,           // a 0/1 column; null when NULL
   StoredJson,     // JSON kept as text; the fallback when NULL, empty or not JSON
   StoredObject,   // as StoredJson, and the fallback too when the JSON is not an object
+  Supplied,       // null, for the builder's caller to fill in (members only some viewers see)
 };
 
 }  // namespace field
@@ -60,6 +61,13 @@ consteval bool has_unique_names(RecordTable table) {
     for (std::size_t j = i + 1; j < table.size(); ++j)
       if (table[i].name == table[j].name) return false;
   return true;
+}
+
+// Where a member sits in its table, for builders that fill Supplied members in place.
+consteval std::size_t index_of(RecordTable table, std::string_view name) {
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (table[i].name == name) return i;
+  throw "no such member";  // not a constant expression: the table lacks the member
 }
 
 }  // namespace brisklane::domain

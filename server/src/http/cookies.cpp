@@ -44,7 +44,7 @@ std::string set_cookie_header(std::string_view name, std::string_view value,
 }
 
 std::string uri_encode_component(std::string_view text) {
-  return input::percent_encode(text, input::kUriComponentUnescaped);
+  return input::encode_uri_component(text);
 }
 
 std::string uri_decode_component(std::string_view text) {

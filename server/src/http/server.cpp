@@ -141,9 +141,10 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
  public:
   WsSession(Shared& shared, beast::tcp_stream&& stream) : shared_(shared), ws_(std::move(stream)) {}
 
-  void start(BeastRequest req, std::shared_ptr<WsHandler> handler, std::string subprotocol) {
+  void start(BeastRequest req, std::shared_ptr<WsHandler> handler, std::string subprotocol,
+             std::size_t message_limit) {
     handler_ = std::move(handler);
-    ws_.read_message_max(shared_.settings.ws_message_limit);
+    ws_.read_message_max(message_limit ? message_limit : shared_.settings.ws_message_limit);
     beast::get_lowest_layer(ws_).expires_never();
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     ws_.set_option(websocket::stream_base::decorator([subprotocol](websocket::response_type& res) {
@@ -157,17 +158,8 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
     });
   }
 
-  bool send_text(std::string text) override {
-    if (closing_ || finished_) return false;
-    if (queue_.size() >= shared_.settings.ws_send_queue_limit) {
-      log::warn("closing a WebSocket whose client does not keep up with its messages");
-      close(4429, "Too many queued messages");
-      return false;
-    }
-    queue_.push_back(std::move(text));
-    if (!writing_) write_next();
-    return true;
-  }
+  bool send_text(std::string text) override { return send(Frame{std::move(text), false}); }
+  bool send_binary(std::string bytes) override { return send(Frame{std::move(bytes), true}); }
 
   void close(int code, std::string reason) override {
     if (closing_ || finished_) return;
@@ -211,7 +203,7 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
       if (ws_.got_text())
         handler_->on_text(text);
       else
-        handler_->on_binary();
+        handler_->on_binary(text);
     }
     read();
   }
@@ -224,10 +216,27 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
     });
   }
 
+  struct Frame {
+    std::string data;
+    bool binary = false;
+  };
+
+  bool send(Frame frame) {
+    if (closing_ || finished_) return false;
+    if (queue_.size() >= shared_.settings.ws_send_queue_limit) {
+      log::warn("closing a WebSocket whose client does not keep up with its messages");
+      close(4429, "Too many queued messages");
+      return false;
+    }
+    queue_.push_back(std::move(frame));
+    if (!writing_) write_next();
+    return true;
+  }
+
   void write_next() {
     writing_ = true;
-    ws_.text(true);
-    ws_.async_write(asio::buffer(queue_.front()),
+    ws_.binary(queue_.front().binary);
+    ws_.async_write(asio::buffer(queue_.front().data),
                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
                       self->writing_ = false;
                       if (!self->queue_.empty()) self->queue_.pop_front();
@@ -267,7 +276,7 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
   websocket::stream<beast::tcp_stream> ws_;
   beast::flat_buffer buffer_;
   std::shared_ptr<WsHandler> handler_;
-  std::deque<std::string> queue_;
+  std::deque<Frame> queue_;
   bool writing_ = false;
   bool closing_ = false;
   bool close_started_ = false;
@@ -470,7 +479,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
     auto session = std::make_shared<WsSession>(shared_, std::move(stream_));
     shared_.live.erase(shared_from_this());
     shared_.live.insert(session);
-    session->start(std::move(req), accepted.handler, accepted.subprotocol);
+    session->start(std::move(req), accepted.handler, accepted.subprotocol, accepted.message_limit);
   }
 
   void reply_and_close(const Response& res) { write(to_beast(res, 11, false, false)); }
@@ -609,6 +618,13 @@ void Server::stop() {
 
 void Server::post(std::function<void()> fn) {
   asio::post(impl_->io, std::move(fn));
+}
+
+void Server::post_after(std::chrono::milliseconds delay, std::function<void()> fn) {
+  auto timer = std::make_shared<asio::steady_timer>(impl_->io, delay);
+  timer->async_wait([this, timer, fn = std::move(fn)](beast::error_code ec) {
+    if (!ec && !impl_->shared.stopping) fn();
+  });
 }
 
 }  // namespace brisklane::http

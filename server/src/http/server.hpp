@@ -70,6 +70,8 @@ class WsSink {
   // Queues a text frame; returns false when the connection is closing or its queue is full
   // (the front then closes it with 4429).
   virtual bool send_text(std::string text) = 0;
+  // The same for a binary frame.
+  virtual bool send_binary(std::string bytes) = 0;
   virtual void close(int code, std::string reason) = 0;
   // Runs fn after the delay unless the connection is gone by then.
   virtual void after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
@@ -81,7 +83,7 @@ class WsHandler {
   // The handshake completed; the sink stays valid until on_closed.
   virtual void on_open(std::shared_ptr<WsSink> sink) = 0;
   virtual void on_text(std::string_view text) = 0;
-  virtual void on_binary() = 0;
+  virtual void on_binary(std::string_view bytes) = 0;
   virtual void on_closed() = 0;
 };
 
@@ -89,6 +91,8 @@ struct WsAcceptance {
   std::shared_ptr<WsHandler> handler;  // null: refuse the upgrade with `refusal`
   std::string subprotocol;
   Response refusal;
+  // The largest message this socket reads; 0 keeps the server's ws_message_limit.
+  std::size_t message_limit = 0;
 };
 
 using HttpRoute = std::function<Response(const Request&)>;
@@ -149,6 +153,8 @@ class Server {
   void stop();
   // Runs fn on the server's thread.
   void post(std::function<void()> fn);
+  // Runs fn on the server's thread after the delay, unless the server has stopped by then.
+  void post_after(std::chrono::milliseconds delay, std::function<void()> fn);
 
  private:
   struct Impl;

@@ -33,4 +33,9 @@ std::string percent_encode(std::string_view text, std::string_view unescaped);
 inline constexpr std::string_view kUriComponentUnescaped = "-_.!~*'()";
 inline constexpr std::string_view kRfc3986Unreserved = "-_.~";
 
+// As JavaScript's encodeURIComponent: for a value placed in a link's path or query.
+inline std::string encode_uri_component(std::string_view text) {
+  return percent_encode(text, kUriComponentUnescaped);
+}
+
 }  // namespace brisklane::input

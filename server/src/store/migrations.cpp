@@ -405,7 +405,37 @@ CREATE TABLE pending_project_members (
 );
 CREATE INDEX pending_project_members_user ON pending_project_members(user_id);
 )sql"},
-      {8, "files by stored object", R"sql(
+      {8, "collaboration rooms", R"sql(
+-- A room's Yjs state: a snapshot (the merged update of everything folded so far) and the
+-- updates that came after it, appended before anyone else sees them. A fold replaces the
+-- snapshot and deletes the log up to folded_through in one transaction.
+CREATE TABLE room_snapshots (
+  room TEXT PRIMARY KEY,
+  state BLOB NOT NULL,
+  folded_through INTEGER NOT NULL,
+  updated_at TEXT NOT NULL
+);
+CREATE TABLE room_updates (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  room TEXT NOT NULL,
+  state BLOB NOT NULL
+);
+CREATE INDEX room_updates_room ON room_updates(room, seq);
+-- Rooms are named by the record they edit; they go with it.
+CREATE TRIGGER walls_room_gone AFTER DELETE ON walls BEGIN
+  DELETE FROM room_snapshots WHERE room = 'doc:' || old.id;
+  DELETE FROM room_updates WHERE room = 'doc:' || old.id;
+END;
+CREATE TRIGGER tasks_room_gone AFTER DELETE ON tasks BEGIN
+  DELETE FROM room_snapshots WHERE room = 'task:' || old.id;
+  DELETE FROM room_updates WHERE room = 'task:' || old.id;
+END;
+CREATE TRIGGER messages_room_gone AFTER DELETE ON messages BEGIN
+  DELETE FROM room_snapshots WHERE room = 'message:' || old.id;
+  DELETE FROM room_updates WHERE room = 'message:' || old.id;
+END;
+)sql"},
+      {9, "files by stored object", R"sql(
 -- Reading an object asks which records point at it; deleting one asks whether any still do.
 CREATE INDEX files_location ON files(location);
 )sql"},

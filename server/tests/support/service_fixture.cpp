@@ -10,7 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::testing {
@@ -144,26 +144,26 @@ std::string InProcessService::error(const std::string& user, const std::string& 
 }
 
 std::string InProcessService::user(const std::string& firstname) {
-  domain::accounts::NewUser u;
+  domain::directory::NewUser u;
   u.email = firstname + "-" + store::new_id() + "@example.test";
   u.firstname = firstname;
   u.lastname = "Tester";
   u.verified = true;
-  return domain::accounts::insert_user(db(), u);
+  return domain::directory::insert_user(db(), u);
 }
 
 std::string InProcessService::team(const std::string& name, const std::string& owner,
                                    const std::vector<std::string>& members) {
-  std::string id = domain::accounts::create_team(db(), name, owner);
-  for (const auto& m : members) domain::accounts::add_team_member(db(), id, m);
+  std::string id = domain::directory::create_team(db(), name, owner);
+  for (const auto& m : members) domain::directory::add_team_member(db(), id, m);
   return id;
 }
 
 std::string InProcessService::space(const std::string& team, const std::string& name,
                                     const std::string& author,
                                     const std::vector<std::string>& members) {
-  std::string id = domain::accounts::create_project(db(), team, name, author, false);
-  for (const auto& m : members) domain::accounts::add_project_member(db(), id, m);
+  std::string id = domain::directory::create_project(db(), team, name, author, false);
+  for (const auto& m : members) domain::directory::add_project_member(db(), id, m);
   return id;
 }
 

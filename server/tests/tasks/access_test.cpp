@@ -30,12 +30,15 @@ TEST(TwoTeams, EveryBoardOperationStopsAtTheTeamBoundary) {
   const std::string states = "query($p: ID) { getStatesProject(project: $p) { id } }";
   const Case cases[] = {
       {"list columns", states, {{"p", space}}},
-      {"create column", "mutation($p: ID) { createState(project: $p, value: \"X\") { id } }",
+      {"create column",
+       "mutation($p: ID) { createState(project: $p, value: \"X\") { id } }",
        {{"p", space}}},
-      {"rename column", "mutation($s: ID!) { updateState(state: $s, value: \"X\") { id } }",
+      {"rename column",
+       "mutation($s: ID!) { updateState(state: $s, value: \"X\") { id } }",
        {{"s", col}}},
       {"delete column", "mutation($s: ID!) { deleteState(state: $s) { id } }", {{"s", col}}},
-      {"reorder columns", "mutation($s: ID) { updateStates(ids: [$s], positions: [9]) }",
+      {"reorder columns",
+       "mutation($s: ID) { updateStates(ids: [$s], positions: [9]) }",
        {{"s", col}}},
       {"tasks of space", tasks_query(), {{"project", space}}},
       {"tasks of column", tasks_query(), {{"stateProject", col}}},
@@ -43,11 +46,14 @@ TEST(TwoTeams, EveryBoardOperationStopsAtTheTeamBoundary) {
       {"tags of space", "query($p: ID) { getTags(project: $p) { id } }", {{"p", space}}},
       {"create in space", set_task_mutation(), {{"name", "X"}, {"project", space}}},
       {"create in column", set_task_mutation(), {{"name", "X"}, {"stateProject", col}}},
-      {"create under task", set_task_mutation(),
+      {"create under task",
+       set_task_mutation(),
        {{"name", "X"}, {"project", eves_space}, {"parentTask", task}}},
-      {"create with tag", set_task_mutation(),
+      {"create with tag",
+       set_task_mutation(),
        {{"name", "X"}, {"project", eves_space}, {"tags", {tag}}}},
-      {"create for user", set_task_mutation(),
+      {"create for user",
+       set_task_mutation(),
        {{"name", "X"}, {"project", eves_space}, {"users", {ada}}}},
       {"edit task", edi_task_mutation(), {{"id", task}, {"name", "Mine now"}}},
       {"move task away", edi_task_mutation(), {{"id", task}, {"newproject", eves_space}}},
@@ -57,9 +63,9 @@ TEST(TwoTeams, EveryBoardOperationStopsAtTheTeamBoundary) {
     EXPECT_TRUE(r.contains("errors")) << c.what << ": " << r.dump();
     EXPECT_EQ(r.dump().find("Secret plan"), std::string::npos) << c.what;
   }
-  EXPECT_THROW(board.subscribe(eve, "subscription($t: ID!) { subTask(team: $t) { id } }",
-                               {{"t", team}}),
-               gql::FieldError);
+  EXPECT_THROW(
+      board.subscribe(eve, "subscription($t: ID!) { subTask(team: $t) { id } }", {{"t", team}}),
+      gql::FieldError);
 
   // Lists without a space only ever cover the caller's own spaces.
   EXPECT_TRUE(board.data(eve, tasks_query(), json::object())["getTasksNew"].empty());

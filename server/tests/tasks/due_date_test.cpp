@@ -5,7 +5,9 @@
 namespace brisklane::domain::tasks {
 namespace {
 
-std::int64_t at(const char* iso) { return *parse_iso_ms(iso); }
+std::int64_t at(const char* iso) {
+  return *parse_iso_ms(iso);
+}
 
 TEST(DueDate, ParsesClientDatesIntoOneSortableForm) {
   EXPECT_EQ(normalise_iso("2026-03-01T09:30:00.000Z"), "2026-03-01T09:30:00.000Z");
@@ -51,10 +53,8 @@ TEST(DueDate, AnOffsetMovesTheDayBoundaries) {
 }
 
 TEST(DueDate, TwoMonthsBackClampsToTheShorterMonth) {
-  EXPECT_EQ(due_date_window(at("2026-04-30T10:00:00Z")).two_months_ago,
-            "2026-02-28T00:00:00.000Z");
-  EXPECT_EQ(due_date_window(at("2026-01-15T10:00:00Z")).two_months_ago,
-            "2025-11-15T00:00:00.000Z");
+  EXPECT_EQ(due_date_window(at("2026-04-30T10:00:00Z")).two_months_ago, "2026-02-28T00:00:00.000Z");
+  EXPECT_EQ(due_date_window(at("2026-01-15T10:00:00Z")).two_months_ago, "2025-11-15T00:00:00.000Z");
 }
 
 }  // namespace

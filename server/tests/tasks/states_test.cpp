@@ -5,8 +5,9 @@
 namespace brisklane::testing {
 namespace {
 
-const char* kStates = "query GetStatesProject($project: ID) { getStatesProject(project: $project) "
-                      "{ id position icon value } }";
+const char* kStates =
+    "query GetStatesProject($project: ID) { getStatesProject(project: $project) "
+    "{ id position icon value } }";
 const char* kCreate =
     "mutation CreateState($value: String, $position: Int, $project: ID) { createState(value: "
     "$value, position: $position, project: $project) { id value position icon } }";
@@ -30,8 +31,7 @@ class States : public ::testing::Test {
   std::vector<std::string> names() {
     std::vector<std::string> out;
     json states = board.data(ada, kStates, {{"project", space}})["getStatesProject"];
-    for (const auto& s : states)
-      out.push_back(s["value"].get<std::string>());
+    for (const auto& s : states) out.push_back(s["value"].get<std::string>());
     return out;
   }
 };
@@ -42,8 +42,7 @@ TEST_F(States, CreateAppendsAfterTheHighestPositionUnlessOneIsGiven) {
   auto made = board.data(ada, kCreate, {{"project", space}, {"value", "QA"}})["createState"];
   EXPECT_EQ(made["position"], 8);
   EXPECT_EQ(made["icon"], 1);
-  auto placed =
-      board.data(ada, kCreate, {{"project", space}, {"value", "Ideas"}, {"position", 0}});
+  auto placed = board.data(ada, kCreate, {{"project", space}, {"value", "Ideas"}, {"position", 0}});
   EXPECT_EQ(placed["createState"]["position"], 0);
   EXPECT_EQ(board.error(ada, kCreate, {{"project", space}, {"value", "  \n"}}),
             "The section needs a name");
@@ -61,8 +60,7 @@ TEST_F(States, RenameRecolourAndReorder) {
               "The icon must be 1 to 12");
 
   // The third column dragged to the front: every column renumbered 1..n.
-  auto r = board.data(ada, kReorder,
-                      {{"ids", {ids[2], ids[0], ids[1]}}, {"positions", {1, 2, 3}}});
+  auto r = board.data(ada, kReorder, {{"ids", {ids[2], ids[0], ids[1]}}, {"positions", {1, 2, 3}}});
   EXPECT_EQ(r["updateStates"], true);
   EXPECT_EQ(names(), (std::vector<std::string>{"Completed", "Backlog", "In Progress"}));
   EXPECT_EQ(board.error(ada, kReorder, {{"ids", {ids[0], ids[1]}}, {"positions", {1}}}),
@@ -74,8 +72,9 @@ TEST_F(States, DeletingAColumnMovesItsTasksToTheLeftmostRemainingOne) {
   auto made = board.data(ada, set_task_mutation(),
                          {{"name", "Ship it"}, {"project", space}, {"stateProject", ids[1]}});
   std::string task = made["setTask"]["id"];
-  auto sub = board.subscribe(ada, "subscription SubTask($team: ID!) { subTask(team: $team) { id "
-                                  "stateProject { id } } }",
+  auto sub = board.subscribe(ada,
+                             "subscription SubTask($team: ID!) { subTask(team: $team) { id "
+                             "stateProject { id } } }",
                              {{"team", team}});
 
   auto deleted = board.data(ada, kDelete, {{"state", ids[1]}})["deleteState"];

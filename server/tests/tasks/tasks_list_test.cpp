@@ -35,8 +35,7 @@ class TaskList : public ::testing::Test {
     std::vector<std::string> out;
     if (!vars.contains("project")) vars["project"] = space;
     json tasks = board.data(ada, tasks_query(), vars)["getTasksNew"];
-    for (const auto& t : tasks)
-      out.push_back(t["name"].get<std::string>());
+    for (const auto& t : tasks) out.push_back(t["name"].get<std::string>());
     return out;
   }
   using Names = std::vector<std::string>;
@@ -58,9 +57,8 @@ TEST_F(TaskList, FiltersByColumnAndExactAssigneeSet) {
 
 TEST_F(TaskList, DueDateCategoriesAndRecently) {
   auto w = due_date_window(store::epoch_seconds_now() * 1000);
-  std::string done = board.data(ada,
-                                "mutation { createState(project: \"" + space +
-                                    "\", value: \"Completed\") { id } }")["createState"]["id"];
+  std::string done = board.data(ada, "mutation { createState(project: \"" + space +
+                                         "\", value: \"Completed\") { id } }")["createState"]["id"];
   add({{"name", "overdue"}, {"deadline", shifted(w.today_start, -3 * kDay)}});
   add({{"name", "today"}, {"deadline", w.today_start}});
   add({{"name", "next week"}, {"deadline", shifted(w.tomorrow_start, kDay)}});
@@ -69,9 +67,8 @@ TEST_F(TaskList, DueDateCategoriesAndRecently) {
   add({{"name", "done today"}, {"deadline", w.today_start}, {"stateProject", done}});
 
   const std::pair<const char*, Names> cases[] = {
-      {"overdue", {"overdue"}},     {"today", {"today"}},
-      {"next7days", {"next week"}}, {"later", {"later"}},
-      {"unassigned", {"someday"}},
+      {"overdue", {"overdue"}}, {"today", {"today"}},        {"next7days", {"next week"}},
+      {"later", {"later"}},     {"unassigned", {"someday"}},
   };
   for (const auto& [category, expected] : cases)
     EXPECT_EQ(names({{"duedate", category}}), expected) << category;
@@ -92,17 +89,16 @@ TEST_F(TaskList, OverviewOverdueReachesBackTwoMonthsOnly) {
   EXPECT_EQ(names({{"duedate", "overdue"}}), (Names{"last week", "last year"}));
   std::vector<std::string> overview;
   json tasks = board.data(ada, tasks_query(), {{"duedate", "overdue"}})["getTasksNew"];
-  for (const auto& t : tasks)
-    overview.push_back(t["name"].get<std::string>());
+  for (const auto& t : tasks) overview.push_back(t["name"].get<std::string>());
   EXPECT_EQ(overview, (Names{"last week"}));
 }
 
 TEST_F(TaskList, PagesSortsAndDirections) {
   const char* order[] = {"delta", "alpha", "echo", "charlie", "bravo"};
-  for (int i = 0; i < 5; ++i)
-    add({{"name", order[i]}, {"positionSection", i + 1}});
-  board.db().execute("UPDATE tasks SET deadline = '2026-01-0' || CAST(position_section AS INT) || "
-                     "'T00:00:00.000Z' WHERE name <> 'echo'");
+  for (int i = 0; i < 5; ++i) add({{"name", order[i]}, {"positionSection", i + 1}});
+  board.db().execute(
+      "UPDATE tasks SET deadline = '2026-01-0' || CAST(position_section AS INT) || "
+      "'T00:00:00.000Z' WHERE name <> 'echo'");
 
   json col = {{"stateProject", cols[0]}};
   auto page = [&](int skip) {
@@ -144,12 +140,14 @@ TEST_F(TaskList, ChatListHoldsTheCallersTasksWithMessages) {
   std::string talked = add({{"name", "talked about"}, {"users", {ada}}});
   add({{"name", "quiet"}, {"users", {ada}}});
   std::string other = add({{"name", "grace's"}, {"users", {grace}}});
-  board.db().execute("UPDATE tasks SET last_message = '2026-01-01T00:00:00.000Z' WHERE id IN (?, ?)",
-                     {talked, other});
+  board.db().execute(
+      "UPDATE tasks SET last_message = '2026-01-01T00:00:00.000Z' WHERE id IN (?, ?)",
+      {talked, other});
   board.db().execute("UPDATE tasks SET author_id = ? WHERE id = ?", {grace, other});
-  auto got = board.data(ada, "query GetTasksChat { getTasksNew(onlyChat: true) { id name cover "
-                             "color unread updated lastMessage createdAt stateProject { icon } "
-                             "project { id } } }")["getTasksNew"];
+  auto got = board.data(ada,
+                        "query GetTasksChat { getTasksNew(onlyChat: true) { id name cover "
+                        "color unread updated lastMessage createdAt stateProject { icon } "
+                        "project { id } } }")["getTasksNew"];
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0]["id"], talked);
   EXPECT_EQ(got[0]["project"]["id"], space);

@@ -40,9 +40,13 @@ TEST_F(TaskWrites, CreateFillsColumnCodeAndPositions) {
   EXPECT_EQ(first["stateProject"]["id"], cols[0]);  // no column sent: the leftmost one
   EXPECT_EQ(first["idCode"], "1");
   EXPECT_EQ(first["positionSection"], 1.0);
-  auto second = set({{"name", "Write copy"}, {"users", {grace}}, {"tags", {tag}},
-                     {"sprint", list}, {"deadline", "2026-05-01T12:00:00+02:00"},
-                     {"priority", 2}, {"length", {{"hours", 3}}}});
+  auto second = set({{"name", "Write copy"},
+                     {"users", {grace}},
+                     {"tags", {tag}},
+                     {"sprint", list},
+                     {"deadline", "2026-05-01T12:00:00+02:00"},
+                     {"priority", 2},
+                     {"length", {{"hours", 3}}}});
   EXPECT_EQ(second["idCode"], "2");
   EXPECT_EQ(second["positionSection"], 2.0);  // after the column's last task
   EXPECT_EQ(second["users"][0]["id"], grace);
@@ -81,8 +85,13 @@ TEST_F(TaskWrites, CreateRefusesWhatCannotBeStored) {
 }
 
 TEST_F(TaskWrites, EditChangesOnlyWhatIsSentAndNullClears) {
-  auto task = set({{"name", "Launch"}, {"users", {ada}}, {"tags", {tag}}, {"sprint", list},
-                   {"deadline", "2026-05-01T00:00:00Z"}, {"priority", 3}, {"color", "#FB8C72"}});
+  auto task = set({{"name", "Launch"},
+                   {"users", {ada}},
+                   {"tags", {tag}},
+                   {"sprint", list},
+                   {"deadline", "2026-05-01T00:00:00Z"},
+                   {"priority", 3},
+                   {"color", "#FB8C72"}});
   std::string id = task["id"];
 
   auto moved = edit({{"id", id}, {"stateProject", cols[2]}, {"positionSection", 0.5}});
@@ -94,8 +103,11 @@ TEST_F(TaskWrites, EditChangesOnlyWhatIsSentAndNullClears) {
   EXPECT_EQ(moved["tags"], task["tags"]);
   EXPECT_EQ(moved["color"], "#FB8C72");
 
-  auto cleared = edit({{"id", id}, {"deadline", nullptr}, {"priority", nullptr},
-                       {"sprint", nullptr}, {"users", json::array()}});
+  auto cleared = edit({{"id", id},
+                       {"deadline", nullptr},
+                       {"priority", nullptr},
+                       {"sprint", nullptr},
+                       {"users", json::array()}});
   EXPECT_TRUE(cleared["deadline"].is_null());
   EXPECT_TRUE(cleared["priority"].is_null());
   EXPECT_TRUE(cleared["sprint"].is_null());
@@ -109,9 +121,8 @@ TEST_F(TaskWrites, EditChangesOnlyWhatIsSentAndNullClears) {
 }
 
 TEST_F(TaskWrites, CompletionTimeFollowsTheCompletedColumn) {
-  std::string done =
-      board.data(ada, "mutation { createState(project: \"" + space +
-                          "\", value: \"COMPLETED\") { id } }")["createState"]["id"];
+  std::string done = board.data(ada, "mutation { createState(project: \"" + space +
+                                         "\", value: \"COMPLETED\") { id } }")["createState"]["id"];
   std::string id = set({{"name", "Launch"}})["id"];
   EXPECT_FALSE(edit({{"id", id}, {"stateProject", done}})["completedAt"].is_null());
   EXPECT_TRUE(edit({{"id", id}, {"stateProject", cols[0]}})["completedAt"].is_null());
@@ -129,8 +140,9 @@ TEST_F(TaskWrites, MovingToAnotherSpaceTakesSubtasksAndLetsGoOfTheOldSpace) {
   EXPECT_EQ(moved["users"], json::array({{{"id", ada}}}));  // grace is not in the target
   EXPECT_TRUE(moved["tags"].empty());
   EXPECT_TRUE(moved["sprint"].is_null());
-  auto sub = board.data(ada, "query($id: ID!) { getTask(id: $id) { project { id } parentTask { id "
-                             "} stateProject { id } } }",
+  auto sub = board.data(ada,
+                        "query($id: ID!) { getTask(id: $id) { project { id } parentTask { id "
+                        "} stateProject { id } } }",
                         {{"id", child}})["getTask"];
   EXPECT_EQ(sub["project"]["id"], target);
   EXPECT_EQ(sub["parentTask"]["id"], parent);

@@ -1,6 +1,6 @@
 #include "workspace_fixture.hpp"
 
-#include "domain/accounts/records.hpp"
+#include "domain/directory/records.hpp"
 
 namespace brisklane::testing {
 
@@ -63,11 +63,11 @@ const char* const kSubUser =
 
 std::string Workspace::team(const std::string& name, const std::string& owner,
                             const std::vector<std::string>& members) {
-  std::string id = domain::accounts::create_team(db(), name, owner);
-  domain::accounts::create_project(db(), id, "Personal", owner, true);
+  std::string id = domain::directory::create_team(db(), name, owner);
+  domain::directory::create_project(db(), id, "Personal", owner, true);
   for (const auto& m : members) {
-    domain::accounts::add_team_member(db(), id, m);
-    domain::accounts::create_project(db(), id, "Personal", m, true);
+    domain::directory::add_team_member(db(), id, m);
+    domain::directory::create_project(db(), id, "Personal", m, true);
   }
   return id;
 }

@@ -1,11 +1,8 @@
-import { useEffect } from 'react';
-import { act, cleanup, render, screen, waitFor } from '@testing-library/react';
-import { MemoryRouter, useLocation } from 'react-router-dom';
-import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
-import { ApolloProvider } from '@apollo/client/react';
-import { Observable } from 'rxjs';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { initializeI18n } from '@/locales/i18n';
+import { cleanup, screen, waitFor } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { scriptedClient } from '@/test-support/apollo';
+import { setPhone } from '@/test-support/device';
+import { renderWithProviders, routerLocation } from '@/test-support/render';
 import { App } from './App';
 
 // Routing is under test here, not the workspace: dashboard routes get the named stand-in.
@@ -13,18 +10,7 @@ vi.mock('@/components/AppScreens/loaders', () => ({
   loadDashboardScreen: () => import('@/components/AppScreens/Dashboard'),
 }));
 
-const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148';
-const DESKTOP = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/130.0 Safari/537.36';
 const SPACE = '65a1b2c3d4e5f60718293a4b';
-
-const probe = { current: '' };
-function LocationProbe() {
-  const location = useLocation();
-  useEffect(() => {
-    probe.current = location.pathname + location.search;
-  });
-  return null;
-}
 
 function setUser(signedIn: boolean) {
   document.cookie = signedIn
@@ -32,29 +18,14 @@ function setUser(signedIn: boolean) {
     : 'user=; expires=Thu, 01 Jan 1970 00:00:00 GMT; path=/';
 }
 
-// The sign-in screens talk to the service; here it never answers.
-const silentClient = () => new ApolloClient({ cache: new InMemoryCache(), link: new ApolloLink(() => new Observable(() => {})) });
-
 async function open(path: string, { signedIn, phone }: { signedIn: boolean; phone: boolean }) {
   setUser(signedIn);
-  vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(phone ? IPHONE : DESKTOP);
+  setPhone(phone);
   const onReady = vi.fn();
-  await act(async () => {
-    render(
-      <ApolloProvider client={silentClient()}>
-        <MemoryRouter initialEntries={[path]}>
-          <App onReady={onReady} />
-          <LocationProbe />
-        </MemoryRouter>
-      </ApolloProvider>,
-    );
-  });
+  // The sign-in screens talk to the service; here it never answers.
+  await renderWithProviders(<App onReady={onReady} />, { client: scriptedClient().client, at: path });
   return onReady;
 }
-
-beforeAll(() => {
-  initializeI18n('en');
-});
 
 afterEach(() => {
   cleanup();
@@ -93,7 +64,7 @@ describe('App routes and guards', () => {
   ])('%s (signed in %s, phone %s) ends at %s', async (path, signedIn, phone, expected, screenName) => {
     await open(path, { signedIn, phone });
     await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull());
-    expect(probe.current).toBe(expected);
+    expect(routerLocation.path).toBe(expected);
   });
 
   it('reports ready at once off the dashboard, and on it only once the dashboard is painted', async () => {
@@ -102,16 +73,10 @@ describe('App routes and guards', () => {
     cleanup();
 
     setUser(true);
-    vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(DESKTOP);
+    setPhone(false);
     const paintedWhenReady: boolean[] = [];
     const onReady = vi.fn(() => paintedWhenReady.push(document.querySelector('[data-screen="overview"]') !== null));
-    await act(async () => {
-      render(
-        <MemoryRouter initialEntries={['/overview']}>
-          <App onReady={onReady} />
-        </MemoryRouter>,
-      );
-    });
+    await renderWithProviders(<App onReady={onReady} />, { client: scriptedClient().client, at: '/overview' });
     await screen.findByRole('heading', { name: 'Overview' });
     expect(paintedWhenReady).toEqual([true]);
   });

@@ -7,7 +7,13 @@ import { config } from '@/utils/startup/config';
  * client key it is inert and ready at once; with one, children wait behind the loading
  * screen until the client reports that it has initialised.
  */
-export function ExperimentProvider({ children, clientKey = config.statsigClientKey }: { children: ReactNode; clientKey?: string }) {
+export function ExperimentProvider({
+  children,
+  clientKey = config.statsigClientKey,
+}: {
+  children: ReactNode;
+  clientKey?: string;
+}) {
   const [ready, setReady] = useState(!clientKey);
   useEffect(() => {
     if (!clientKey) return undefined;

@@ -1,15 +1,10 @@
-import { useEffect } from 'react';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter, Route, Routes, useLocation, useNavigationType } from 'react-router-dom';
-import { ApolloClient, ApolloLink } from '@apollo/client';
-import { ApolloProvider } from '@apollo/client/react';
-import { Observable } from 'rxjs';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createCache } from '@/utils/apollo/cache/create-cache';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { GET_PROJECTS, GET_TEAM, GET_TEAMS, GET_USER, GET_USERS } from '@/js/queries';
-import { initializeI18n } from '@/locales/i18n';
-import { ThemeProvider } from '@/tessera/providers/ThemeProvider';
 import { useDashboardStore } from '@/components/stores';
+import { scriptedClient, type SentOperation } from '@/test-support/apollo';
+import { memberRecord, spaceRecord, teamRecord, userRecord } from '@/test-support/records';
+import { renderWithProviders, routerLocation } from '@/test-support/render';
 import Dashboard from './Dashboard';
 
 const ME = '65a1b2c3d4e5f60718290001';
@@ -17,135 +12,52 @@ const S1 = '65a1b2c3d4e5f607182900a1';
 const S2 = '65a1b2c3d4e5f607182900a2';
 const PERSONAL = '65a1b2c3d4e5f607182900a0';
 
-const user = {
-  __typename: 'User',
-  id: ME,
-  email: 'ann@example.org',
-  language: 'en',
-  theme: null,
-  settings: [],
-  firstname: 'Ann',
-  lastname: 'Lee',
-  role: null,
-  profileImg: null,
-  logged: true,
-  login: null,
-  createdAt: null,
-  deviceId: null,
-  onboardingChecklist: null,
-};
-
-const team = (name: string, initialModal = true) => ({
-  __typename: 'Team',
-  id: 'team1',
-  logo: null,
-  url: 'alpha',
-  name,
-  ambientAnswers: null,
-  brainMention: null,
-  reportsAi: null,
-  onboarding: {
-    __typename: 'TeamOnboarding',
-    role: null,
-    teamSize: null,
-    workType: null,
-    currentTools: null,
-    interestedFeatures: null,
-    setupWorkspace: null,
-    configureWorkspace: null,
-    initialModal,
-    createdAt: null,
-    updatedAt: null,
-  },
-  users: [{ __typename: 'User', id: ME }],
-  createdAt: null,
-});
-
-const space = (id: string, name: string, position: number | null, isPersonal = false) => ({
-  __typename: 'Project',
-  id,
-  name,
-  isPersonal,
-  logo: null,
-  color: '#47A1ED',
-  position,
-  updated: null,
-  unread: 0,
-  lastMessage: null,
-  createdAt: null,
-  users: [{ __typename: 'User', id: ME, isAuth: true }],
-});
-
-interface Sent {
-  operationName: string;
-  variables: Record<string, unknown>;
-}
-
-let sent: Sent[];
-const location = { current: { pathname: '', search: '', type: '' } };
-
-function LocationProbe() {
-  const here = useLocation();
-  const type = useNavigationType();
-  useEffect(() => {
-    location.current = { pathname: here.pathname, search: here.search, type };
-  });
-  return null;
-}
-
-const MUTATION_ANSWERS: Record<string, (variables: Record<string, unknown>) => unknown> = {
-  UpdateSpacePosition: () => ({ updateSpacePosition: true }),
-  DelProject: (v) => ({ delProject: { __typename: 'Project', id: v.project } }),
-  ConfigureWorkspace: () => ({ configureWorkspace: team('Acme') }),
-};
-
-function client(teamName: string, initialModal = true) {
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        sent.push({ operationName: operation.operationName ?? '', variables: operation.variables });
-        const answer = MUTATION_ANSWERS[operation.operationName ?? ''];
-        // Queries stay unanswered: the frame must draw from what the cache holds.
-        if (answer) {
-          observer.next({ data: answer(operation.variables) as Record<string, unknown> });
-          observer.complete();
-        }
-      }),
-  );
-  const apollo = new ApolloClient({ cache: createCache(), link });
-  apollo.writeQuery({ query: GET_USER, data: { getUser: user } });
-  apollo.writeQuery({ query: GET_TEAM, data: { getTeam: team(teamName, initialModal) } });
-  apollo.writeQuery({ query: GET_TEAMS, data: { getTeams: [team(teamName, initialModal)] } });
-  apollo.writeQuery({
-    query: GET_USERS,
-    data: {
-      getUsers: [{ __typename: 'User', id: ME, firstname: 'Ann', lastname: 'Lee', profileImg: null, email: 'ann@example.org', isAuth: true }],
+const team = (name: string, initialModal = true) =>
+  teamRecord('team1', ME, {
+    name,
+    onboarding: {
+      __typename: 'TeamOnboarding',
+      role: null,
+      teamSize: null,
+      workType: null,
+      currentTools: null,
+      interestedFeatures: null,
+      setupWorkspace: null,
+      configureWorkspace: null,
+      initialModal,
+      createdAt: null,
+      updatedAt: null,
     },
   });
-  apollo.writeQuery({
+
+const space = (id: string, name: string, position: number | null, isPersonal = false) =>
+  spaceRecord(id, ME, { name, position, isPersonal, color: '#47A1ED' });
+
+let sent: SentOperation[];
+
+async function open(path: string, { teamName = 'Acme', initialModal = true } = {}) {
+  // Queries stay unanswered: the frame must draw from what the cache holds.
+  const scripted = scriptedClient({
+    UpdateSpacePosition: { data: { updateSpacePosition: true } },
+    DelProject: (variables) => ({ data: { delProject: { __typename: 'Project', id: variables.project } } }),
+    ConfigureWorkspace: () => ({ data: { configureWorkspace: team('Acme') } }),
+  });
+  sent = scripted.sent;
+  const { client } = scripted;
+  client.writeQuery({ query: GET_USER, data: { getUser: userRecord(ME) } });
+  client.writeQuery({ query: GET_TEAM, data: { getTeam: team(teamName, initialModal) } });
+  client.writeQuery({ query: GET_TEAMS, data: { getTeams: [team(teamName, initialModal)] } });
+  client.writeQuery({ query: GET_USERS, data: { getUsers: [memberRecord(ME)] } });
+  client.writeQuery({
     query: GET_PROJECTS,
     data: { getProjects: [space(S2, 'Beta', 200), space(PERSONAL, 'Personal', null, true), space(S1, 'Alpha', 100)] },
   });
-  return apollo;
-}
-
-async function open(path: string, { teamName = 'Acme', initialModal = true } = {}) {
   const onReady = vi.fn();
-  await act(async () => {
-    render(
-      <ApolloProvider client={client(teamName, initialModal)}>
-        <ThemeProvider>
-          <MemoryRouter initialEntries={[path]}>
-            <Routes>
-              <Route path="/chats/:chatid?" element={<Dashboard onReady={onReady} />} />
-              <Route path="/:project/:category?/:id?/d/:id2" element={<Dashboard onReady={onReady} />} />
-              <Route path="/:project/:category?/:id?/:id2?" element={<Dashboard onReady={onReady} />} />
-            </Routes>
-            <LocationProbe />
-          </MemoryRouter>
-        </ThemeProvider>
-      </ApolloProvider>,
-    );
+  await renderWithProviders(<Dashboard onReady={onReady} />, {
+    client,
+    at: path,
+    routes: ['/chats/:chatid?', '/:project/:category?/:id?/d/:id2', '/:project/:category?/:id?/:id2?'],
+    theme: true,
   });
   return onReady;
 }
@@ -153,12 +65,7 @@ async function open(path: string, { teamName = 'Acme', initialModal = true } = {
 const row = (id: string) => document.querySelector(`[data-space-id="${id}"] > .bl-tree-row`) as HTMLElement;
 const spaceNames = () => [...document.querySelectorAll('[data-space-name]')].map((n) => n.textContent);
 
-beforeAll(() => {
-  initializeI18n('en');
-});
-
 beforeEach(() => {
-  sent = [];
   document.cookie = `user=${encodeURIComponent(JSON.stringify({ id: ME, email: 'ann@example.org', teamId: 'team1' }))}; path=/`;
   useDashboardStore.setState({ modal: null, slidebar: null, chatId: null, isSidebarActive: true });
 });
@@ -190,14 +97,14 @@ describe('Dashboard', () => {
     const expander = within(row(S1)).getByRole('button', { name: 'Expand' });
     fireEvent.click(expander);
     expect(document.querySelector('.bl-tree-children')).toBeNull();
-    expect(location.current.pathname).toBe(`/${S1}/meets`);
+    expect(routerLocation.pathname).toBe(`/${S1}/meets`);
   });
 
   it('expands the route space under tasks, and a row click keeps the screen', async () => {
     await open(`/${S1}/tasks`);
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)).not.toBeNull();
     await act(async () => fireEvent.click(row(S2)));
-    expect(location.current.pathname).toBe(`/${S2}/tasks`);
+    expect(routerLocation.pathname).toBe(`/${S2}/tasks`);
     expect(document.querySelector(`.bl-tree-children[data-space="${S2}"]`)).not.toBeNull();
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)).toBeNull();
   });
@@ -221,15 +128,15 @@ describe('Dashboard', () => {
 
   it('shows an error left on the address and replaces it by the bare path', async () => {
     await open(`/${S1}/tasks?error=Token%20expired`);
-    await waitFor(() => expect(location.current.search).toBe(''));
-    expect(location.current).toMatchObject({ pathname: `/${S1}/tasks`, type: 'REPLACE' });
+    await waitFor(() => expect(routerLocation.search).toBe(''));
+    expect(routerLocation).toMatchObject({ pathname: `/${S1}/tasks`, navigationType: 'REPLACE' });
     expect(screen.getByText('Error:')).toBeTruthy();
     expect(screen.getByText('Token expired')).toBeTruthy();
   });
 
   it('opens the calendar slide-bar and the sync dialog together after a calendar sync', async () => {
     await open('/overview?calendar=1');
-    await waitFor(() => expect(location.current.search).toBe(''));
+    await waitFor(() => expect(routerLocation.search).toBe(''));
     expect(useDashboardStore.getState()).toMatchObject({ slidebar: 'calendar', modal: { type: 'syncCalendar' } });
     expect(screen.getByTestId('slidebar').hasAttribute('data-open')).toBe(true);
     expect(screen.getByText('synced with success')).toBeTruthy();
@@ -246,11 +153,11 @@ describe('Dashboard', () => {
       });
     };
     await drag(S1, S1);
-    expect(sent.filter((op) => op.operationName === 'UpdateSpacePosition')).toEqual([]);
+    expect(sent.filter((op) => op.name === 'UpdateSpacePosition')).toEqual([]);
 
     await drag(S2, S1);
-    expect(sent.filter((op) => op.operationName === 'UpdateSpacePosition')).toEqual([
-      { operationName: 'UpdateSpacePosition', variables: { project: S2, position: 50 } },
+    expect(sent.filter((op) => op.name === 'UpdateSpacePosition')).toEqual([
+      { name: 'UpdateSpacePosition', variables: { project: S2, position: 50 } },
     ]);
     await waitFor(() => expect(spaceNames()).toEqual(['Beta', 'Alpha', 'Personal']));
   });
@@ -260,8 +167,8 @@ describe('Dashboard', () => {
     fireEvent.contextMenu(row(S1));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Leave Space' }));
     await act(async () => fireEvent.click(await screen.findByRole('button', { name: 'Leave' })));
-    await waitFor(() => expect(location.current.pathname).toBe(`/${S2}`));
-    expect(sent).toContainEqual({ operationName: 'DelProject', variables: { project: S1 } });
+    await waitFor(() => expect(routerLocation.pathname).toBe(`/${S2}`));
+    expect(sent).toContainEqual({ name: 'DelProject', variables: { project: S1 } });
     await waitFor(() => expect(spaceNames()).toEqual(['Beta', 'Personal']));
   });
 
@@ -274,15 +181,15 @@ describe('Dashboard', () => {
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)?.getAttribute('data-category')).toBe('tasks');
     await act(async () => vi.advanceTimersByTime(200));
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)?.getAttribute('data-category')).toBe('docs');
-    expect(location.current.pathname).toBe(`/${S1}/tasks`);
+    expect(routerLocation.pathname).toBe(`/${S1}/tasks`);
     fireEvent.pointerLeave(document.querySelector('.bl-sidebar') as HTMLElement);
     expect(document.querySelector(`.bl-tree-children[data-space="${S1}"]`)?.getAttribute('data-category')).toBe('tasks');
   });
 
   it('marks a team welcomed once and opens the welcome dialog on its first visit', async () => {
     await open('/overview', { initialModal: false });
-    await waitFor(() => expect(sent.some((op) => op.operationName === 'ConfigureWorkspace')).toBe(true));
-    const configure = sent.find((op) => op.operationName === 'ConfigureWorkspace');
+    await waitFor(() => expect(sent.some((op) => op.name === 'ConfigureWorkspace')).toBe(true));
+    const configure = sent.find((op) => op.name === 'ConfigureWorkspace');
     expect(configure?.variables).toMatchObject({ team: 'team1', onboarding: { initialModal: true, workType: [], role: '' } });
     expect(useDashboardStore.getState().modal?.type).toBe('welcomeuser');
   });

@@ -1,8 +1,9 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { initializeI18n } from '@/locales/i18n';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadPage } from '@/hooks/auth/page-location';
-import { location, names, renderScreen, toasts, usePhone, type Script } from './auth-test-harness';
+import { setPhone } from '@/test-support/device';
+import { routerLocation } from '@/test-support/render';
+import { button, field, renderScreen, toasts, type, type Script } from './auth-test-harness';
 import VerifyEmail from './VerifyEmail';
 import ForgotPassword from './ForgotPassword';
 import UpdatePassword from './UpdatePassword';
@@ -10,19 +11,13 @@ import Redirect from './Redirect';
 
 vi.mock('@/hooks/auth/page-location', () => ({ loadPage: vi.fn() }));
 
-const field = (placeholder: string) => screen.getByPlaceholderText(placeholder) as HTMLInputElement;
-const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
-const type = (placeholder: string, value: string) => fireEvent.change(field(placeholder), { target: { value } });
 const enter = () =>
   act(async () => {
     fireEvent.keyDown(document.body, { key: 'Enter' });
   });
 
-beforeAll(() => {
-  initializeI18n('en');
-});
 beforeEach(() => {
-  usePhone(false);
+  setPhone(false);
   vi.mocked(loadPage).mockReset();
 });
 afterEach(() => {
@@ -38,24 +33,24 @@ describe('VerifyEmail', () => {
   it.each(['/signup/verify?email=a%40b.io', '/signup/verify?token=abc', '/signup/verify'])(
     '%s shows "Invalid verification link" and sends nothing',
     async (path) => {
-      const { calls } = await renderScreen(path, '/signup/verify', <VerifyEmail />, { VerifyAccount: verified });
+      const { sent } = await renderScreen(path, '/signup/verify', <VerifyEmail />, { VerifyAccount: verified });
       expect(screen.getByText('Invalid verification link')).toBeTruthy();
-      expect(calls).toEqual([]);
+      expect(sent).toEqual([]);
     },
   );
 
   it('verifies once and loads the team host with the query, less the spent e-mail and token', async () => {
-    const { calls } = await renderScreen('/signup/verify?email=a%40b.io&token=abc&ref=mail', '/signup/verify', <VerifyEmail />, {
+    const { sent } = await renderScreen('/signup/verify?email=a%40b.io&token=abc&ref=mail', '/signup/verify', <VerifyEmail />, {
       VerifyAccount: verified,
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/?ref=mail'));
-    expect(calls).toEqual([{ name: 'VerifyAccount', variables: { email: 'a@b.io', token: 'abc' } }]);
+    expect(sent).toEqual([{ name: 'VerifyAccount', variables: { email: 'a@b.io', token: 'abc' } }]);
   });
 
   it('on a phone hands the session to /redirect', async () => {
-    usePhone(true);
+    setPhone(true);
     await renderScreen('/signup/verify?email=a%40b.io&token=abc', '/signup/verify', <VerifyEmail />, { VerifyAccount: verified });
-    await waitFor(() => expect(location.current).toBe('/redirect?token=tok-v&email=a%40b.io'));
+    await waitFor(() => expect(routerLocation.path).toBe('/redirect?token=tok-v&email=a%40b.io'));
     expect(loadPage).not.toHaveBeenCalled();
   });
 
@@ -71,7 +66,7 @@ describe('VerifyEmail', () => {
   });
 
   it('any other failure offers a resend, replaced by "Check your email" once sent', async () => {
-    const { calls } = await renderScreen('/signup/verify?email=a%40b.io&token=abc', '/signup/verify', <VerifyEmail />, {
+    const { sent } = await renderScreen('/signup/verify?email=a%40b.io&token=abc', '/signup/verify', <VerifyEmail />, {
       VerifyAccount: () => ({ errors: [{ message: 'Invalid or expired verification link' }] }),
       ResendEmail: () => ({ data: { resendEmail: true } }),
     });
@@ -79,7 +74,7 @@ describe('VerifyEmail', () => {
       fireEvent.click(await screen.findByRole('button', { name: 'Resend Verification Email' }));
     });
     expect(await screen.findByText('Check your email')).toBeTruthy();
-    expect(calls[1]).toEqual({ name: 'ResendEmail', variables: { email: 'a@b.io' } });
+    expect(sent[1]).toEqual({ name: 'ResendEmail', variables: { email: 'a@b.io' } });
   });
 });
 
@@ -96,7 +91,7 @@ describe('ForgotPassword', () => {
   });
 
   it('sends the address on Enter, confirms it, and goes back to the form on "Resend"', async () => {
-    const { calls } = await renderScreen('/signup/forgot', '/signup/forgot', <ForgotPassword />, {
+    const { names } = await renderScreen('/signup/forgot', '/signup/forgot', <ForgotPassword />, {
       ForgotPassword: () => ({ data: { forgotPassword: true } }),
     });
     type('Enter your email', 'jane@example.com');
@@ -105,7 +100,7 @@ describe('ForgotPassword', () => {
     expect(screen.getByText('Check Your Email')).toBeTruthy();
     // Enter no longer submits once the confirmation shows.
     await enter();
-    expect(names(calls)).toEqual(['ForgotPassword']);
+    expect(names()).toEqual(['ForgotPassword']);
     fireEvent.click(button('Resend'));
     expect(button('Send Reset Link')).toBeTruthy();
   });
@@ -123,7 +118,9 @@ describe('ForgotPassword', () => {
 describe('UpdatePassword', () => {
   const path = '/signup/recover?email=a%40b.io&token=rt';
   const updated: Script = {
-    UpdatePassword: () => ({ data: { updatePassword: { __typename: 'AuthPayload', token: 'n', user: { __typename: 'User', id: 'u1' } } } }),
+    UpdatePassword: () => ({
+      data: { updatePassword: { __typename: 'AuthPayload', token: 'n', user: { __typename: 'User', id: 'u1' } } },
+    }),
   };
 
   it.each([
@@ -138,34 +135,36 @@ describe('UpdatePassword', () => {
   });
 
   it('updates on Enter, then shows the success and loads the origin without the spent e-mail and token', async () => {
-    const { calls } = await renderScreen(path, '/signup/recover', <UpdatePassword />, updated);
+    const { sent } = await renderScreen(path, '/signup/recover', <UpdatePassword />, updated);
     expect(button('Update Password').disabled).toBe(true);
     type('Create a new password', 'secret-pass');
     type('Confirm the new password', 'secret-pass');
     await enter();
     expect(await screen.findByText('Password Updated!')).toBeTruthy();
-    expect(calls).toEqual([{ name: 'UpdatePassword', variables: { email: 'a@b.io', token: 'rt', password: 'secret-pass' } }]);
+    expect(sent).toEqual([{ name: 'UpdatePassword', variables: { email: 'a@b.io', token: 'rt', password: 'secret-pass' } }]);
     expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/');
     await enter();
-    expect(calls).toHaveLength(1);
+    expect(sent).toHaveLength(1);
   });
 
   it('refuses mismatched passwords without asking the service', async () => {
-    const { calls } = await renderScreen(path, '/signup/recover', <UpdatePassword />, updated);
+    const { sent } = await renderScreen(path, '/signup/recover', <UpdatePassword />, updated);
     type('Create a new password', 'secret-pass');
     type('Confirm the new password', 'other-pass');
     await enter();
     expect(screen.getByText('Passwords do not match')).toBeTruthy();
-    expect(calls).toEqual([]);
+    expect(sent).toEqual([]);
   });
 
   it('without token or e-mail shows the "Wrong Url." toast and sends nothing', async () => {
-    const { calls } = await renderScreen('/signup/recover?email=a%40b.io', '/signup/recover', <UpdatePassword />, updated);
+    const { sent } = await renderScreen('/signup/recover?email=a%40b.io', '/signup/recover', <UpdatePassword />, updated);
     type('Create a new password', 'secret-pass');
     type('Confirm the new password', 'secret-pass');
     await enter();
-    expect(toasts).toContainEqual(expect.objectContaining({ variant: 'info', title: 'Wrong Url. ', description: 'Check token and email.' }));
-    expect(calls).toEqual([]);
+    expect(toasts).toContainEqual(
+      expect.objectContaining({ variant: 'info', title: 'Wrong Url. ', description: 'Check token and email.' }),
+    );
+    expect(sent).toEqual([]);
   });
 
   it('shows the service refusal under the confirmation', async () => {
@@ -183,12 +182,12 @@ describe('UpdatePassword', () => {
 describe('Redirect', () => {
   it('sends a desktop straight to /', async () => {
     await renderScreen('/redirect?token=t&email=a%40b.io', '/redirect', <Redirect />);
-    expect(location.current).toBe('/');
+    expect(routerLocation.path).toBe('/');
   });
 
   it('on iOS opens the app link in a hidden frame, then the store when the page stayed visible', async () => {
     vi.useFakeTimers();
-    usePhone(true);
+    setPhone(true);
     await renderScreen('/redirect?token=t%2F1&email=a%40b.io', '/redirect', <Redirect />);
     const frame = document.querySelector('iframe');
     expect(frame?.getAttribute('src')).toBe('brisklane://login?token=t%2F1&email=a%40b.io');
@@ -202,7 +201,7 @@ describe('Redirect', () => {
 
   it('stays put when the app took over (the page lost focus)', async () => {
     vi.useFakeTimers();
-    usePhone(true);
+    setPhone(true);
     await renderScreen('/redirect', '/redirect', <Redirect />);
     expect(document.querySelector('iframe')?.getAttribute('src')).toBe('brisklane://');
     act(() => {

@@ -1,8 +1,9 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { initializeI18n } from '@/locales/i18n';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadPage } from '@/hooks/auth/page-location';
-import { location, names, renderScreen, toasts, usePhone, type Script } from './auth-test-harness';
+import { setPhone } from '@/test-support/device';
+import { routerLocation } from '@/test-support/render';
+import { button, field, renderScreen, toasts, type, type Script } from './auth-test-harness';
 import Signin from './Signin';
 import SignupUser from './SignupUser';
 import SignupInvite from './SignupInvite';
@@ -10,19 +11,19 @@ import SignupInvite from './SignupInvite';
 vi.mock('@/hooks/auth/page-location', () => ({ loadPage: vi.fn() }));
 
 const SPACE = '65a1b2c3d4e5f60718293a4b';
-const field = (placeholder: string) => screen.getByPlaceholderText(placeholder) as HTMLInputElement;
-const button = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
-const type = (placeholder: string, value: string) => fireEvent.change(field(placeholder), { target: { value } });
 
 const loginAnswer = (url: string | null = 'acme') => ({
-  data: { login: { __typename: 'AuthPayload', token: 'tok-1', user: { __typename: 'User', id: 'u1', team: { __typename: 'Team', id: 't1', url } } } },
+  data: {
+    login: {
+      __typename: 'AuthPayload',
+      token: 'tok-1',
+      user: { __typename: 'User', id: 'u1', team: { __typename: 'Team', id: 't1', url } },
+    },
+  },
 });
 
-beforeAll(() => {
-  initializeI18n('en');
-});
 beforeEach(() => {
-  usePhone(false);
+  setPhone(false);
   vi.mocked(loadPage).mockReset();
 });
 afterEach(() => {
@@ -87,26 +88,26 @@ describe('Signin', () => {
   });
 
   it('stops before the service on a malformed address', async () => {
-    const { calls } = await signInWith('jane@', 'secret-pass', { Login: () => loginAnswer() });
+    const { sent } = await signInWith('jane@', 'secret-pass', { Login: () => loginAnswer() });
     expect(screen.getByText('Email invalid')).toBeTruthy();
-    expect(calls).toEqual([]);
+    expect(sent).toEqual([]);
   });
 
   it('on a desktop loads the team host with the query; on a phone goes to /redirect instead', async () => {
-    const { calls } = await signInWith(' jane@example.com ', 'secret-pass', { Login: () => loginAnswer() });
+    const { sent } = await signInWith(' jane@example.com ', 'secret-pass', { Login: () => loginAnswer() });
     await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/?x=1'));
-    expect(calls).toEqual([{ name: 'Login', variables: { email: 'jane@example.com', password: 'secret-pass' } }]);
+    expect(sent).toEqual([{ name: 'Login', variables: { email: 'jane@example.com', password: 'secret-pass' } }]);
     cleanup();
 
     vi.mocked(loadPage).mockReset();
-    usePhone(true);
+    setPhone(true);
     await signInWith('jane@example.com', 'secret-pass', { Login: () => loginAnswer() }, '/signin?invite=9');
-    await waitFor(() => expect(location.current).toBe('/redirect?token=tok-1&email=jane%40example.com&invite=9'));
+    await waitFor(() => expect(routerLocation.path).toBe('/redirect?token=tok-1&email=jane%40example.com&invite=9'));
     expect(loadPage).not.toHaveBeenCalled();
   });
 
   it('submits on Enter in a field, but not again while the first sign-in runs', async () => {
-    const { calls } = await renderScreen('/signin', '/signin', <Signin />, { Login: () => 'never' });
+    const { names } = await renderScreen('/signin', '/signin', <Signin />, { Login: () => 'never' });
     type('Enter your email', 'jane@example.com');
     type('Enter your password', 'secret-pass');
     await act(async () => {
@@ -115,7 +116,7 @@ describe('Signin', () => {
     await act(async () => {
       fireEvent.keyDown(field('Enter your email'), { key: 'Enter' });
     });
-    expect(names(calls)).toEqual(['Login']);
+    expect(names()).toEqual(['Login']);
   });
 
   it('carries the query to the reset and sign-up links', async () => {
@@ -131,17 +132,28 @@ const created = (variables: Record<string, unknown>) => ({
     setUserBasic: {
       __typename: 'AuthPayload',
       token: 'tok',
-      user: { __typename: 'User', id: 'u9', firstname: variables.firstname, lastname: variables.lastname, email: variables.email },
+      user: {
+        __typename: 'User',
+        id: 'u9',
+        firstname: variables.firstname,
+        lastname: variables.lastname,
+        email: variables.email,
+      },
     },
   },
 });
 
 describe('SignupUser', () => {
   it('capitalises the full name as typed and registers a one-word name with a blank last name', async () => {
-    const { calls } = await renderScreen('/signup/user/p/' + SPACE + '/inv1?x=1', '/signup/user/p/:project/:invited?', <SignupUser />, {
-      ...freeAddress,
-      SetUserBasic: created,
-    });
+    const { sent } = await renderScreen(
+      '/signup/user/p/' + SPACE + '/inv1?x=1',
+      '/signup/user/p/:project/:invited?',
+      <SignupUser />,
+      {
+        ...freeAddress,
+        SetUserBasic: created,
+      },
+    );
     type('Enter your email', 'new@example.com');
     type('Enter your full name', 'jane doe');
     expect(field('Enter your full name').value).toBe('Jane Doe');
@@ -151,7 +163,7 @@ describe('SignupUser', () => {
       fireEvent.click(button('Register New Account'));
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalledWith('/signup/finish?x=1'));
-    expect(calls.find((call) => call.name === 'SetUserBasic')?.variables).toEqual({
+    expect(sent.find((call) => call.name === 'SetUserBasic')?.variables).toEqual({
       firstname: 'Jane',
       lastname: ' ',
       email: 'new@example.com',
@@ -165,14 +177,17 @@ describe('SignupUser', () => {
     [{ CheckEmailMutation: () => ({ data: { checkEmail: 'Registered' } }) }, 'Email already in use'],
     [{ CheckEmailMutation: () => ({ errors: [{ message: 'boom' }] }) }, 'Error checking email'],
     [{}, 'Email invalid', 'not-an-address'],
-  ] as Array<[Script, string, string?]>)('checks the address on leaving the field: %#', async (script, shown, email = 'jane@example.com') => {
-    await renderScreen('/signup/user', '/signup/user', <SignupUser />, script);
-    type('Enter your email', email);
-    await act(async () => {
-      fireEvent.blur(field('Enter your email'));
-    });
-    expect(await screen.findByText(shown)).toBeTruthy();
-  });
+  ] as Array<[Script, string, string?]>)(
+    'checks the address on leaving the field: %#',
+    async (script, shown, email = 'jane@example.com') => {
+      await renderScreen('/signup/user', '/signup/user', <SignupUser />, script);
+      type('Enter your email', email);
+      await act(async () => {
+        fireEvent.blur(field('Enter your email'));
+      });
+      expect(await screen.findByText(shown)).toBeTruthy();
+    },
+  );
 
   it('shows the service refusal under the form and keeps the user on the page', async () => {
     await renderScreen('/signup/user', '/signup/user', <SignupUser />, {
@@ -191,18 +206,18 @@ describe('SignupUser', () => {
   });
 
   it('submits the values currently entered on Enter anywhere, showing every missing field', async () => {
-    const { calls } = await renderScreen('/signup/user', '/signup/user', <SignupUser />, freeAddress);
+    const { names } = await renderScreen('/signup/user', '/signup/user', <SignupUser />, freeAddress);
     type('Enter your email', 'new@example.com');
     await act(async () => {
       fireEvent.keyDown(document.body, { key: 'Enter' });
     });
     expect(screen.getByText('Full name cannot be empty')).toBeTruthy();
     expect(screen.getByText('Password cannot be empty')).toBeTruthy();
-    expect(names(calls)).toEqual(['CheckEmailMutation']);
+    expect(names()).toEqual(['CheckEmailMutation']);
   });
 
   it('a second submission while one runs shows the "Processing" toast and sends nothing more', async () => {
-    const { calls } = await renderScreen('/signup/user', '/signup/user', <SignupUser />, {
+    const { names } = await renderScreen('/signup/user', '/signup/user', <SignupUser />, {
       ...freeAddress,
       SetUserBasic: () => 'never',
     });
@@ -215,14 +230,18 @@ describe('SignupUser', () => {
     await act(async () => {
       fireEvent.keyDown(document.body, { key: 'Enter' });
     });
-    expect(names(calls).filter((name) => name === 'SetUserBasic')).toHaveLength(1);
-    expect(toasts).toContainEqual(expect.objectContaining({ variant: 'info', title: 'Processing', description: ' your application.' }));
+    expect(names().filter((name) => name === 'SetUserBasic')).toHaveLength(1);
+    expect(toasts).toContainEqual(
+      expect.objectContaining({ variant: 'info', title: 'Processing', description: ' your application.' }),
+    );
   });
 
   it('completing an invited account pre-fills the address read-only and skips the address check', async () => {
-    const { calls } = await renderScreen('/signup/user/u/u7', '/signup/user/u/:user', <SignupUser />, {
+    const { sent, names } = await renderScreen('/signup/user/u/u7', '/signup/user/u/:user', <SignupUser />, {
       GetUserBasic: () => ({ data: { getUserBasic: { __typename: 'User', id: 'u7', email: 'invited@example.com' } } }),
-      EdiUserBasic: () => ({ data: { ediUserBasic: { __typename: 'AuthPayload', token: 't', user: { __typename: 'User', id: 'u7' } } } }),
+      EdiUserBasic: () => ({
+        data: { ediUserBasic: { __typename: 'AuthPayload', token: 't', user: { __typename: 'User', id: 'u7' } } },
+      }),
     });
     await waitFor(() => expect(field('Enter your email').value).toBe('invited@example.com'));
     expect(field('Enter your email').readOnly).toBe(true);
@@ -232,19 +251,32 @@ describe('SignupUser', () => {
       fireEvent.click(button('Register New Account'));
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalledWith('http://localhost:3000/'));
-    expect(names(calls)).toEqual(['GetUserBasic', 'EdiUserBasic']);
-    expect(calls[1].variables).toEqual({ id: 'u7', firstname: 'Ann', lastname: 'Lee', email: 'invited@example.com', password: 'secret-pass' });
+    expect(names()).toEqual(['GetUserBasic', 'EdiUserBasic']);
+    expect(sent[1].variables).toEqual({
+      id: 'u7',
+      firstname: 'Ann',
+      lastname: 'Lee',
+      email: 'invited@example.com',
+      password: 'secret-pass',
+    });
   });
 });
 
 describe('SignupInvite', () => {
-  const project = () => ({ data: { getProjectBasic: { __typename: 'Project', id: SPACE, name: 'Apollo', logo: null, color: null } } });
+  const project = () => ({
+    data: { getProjectBasic: { __typename: 'Project', id: SPACE, name: 'Apollo', logo: null, color: null } },
+  });
 
   it('names the space, signs in with it on Enter and links to registration with the query', async () => {
-    const { calls } = await renderScreen(`/signup/invite/${SPACE}/inv1?x=1`, '/signup/invite/:project/:invited?', <SignupInvite />, {
-      GetProjectBasic: project,
-      Login: () => loginAnswer(),
-    });
+    const { sent } = await renderScreen(
+      `/signup/invite/${SPACE}/inv1?x=1`,
+      '/signup/invite/:project/:invited?',
+      <SignupInvite />,
+      {
+        GetProjectBasic: project,
+        Login: () => loginAnswer(),
+      },
+    );
     expect(await screen.findByText('Sign in to join Apollo')).toBeTruthy();
     expect(screen.getByText('You\'ve been invited to join "Apollo". Just log in or register to join!')).toBeTruthy();
     expect(screen.getByText('Register New Account').getAttribute('href')).toBe(`/signup/user/p/${SPACE}/inv1?x=1`);
@@ -254,24 +286,28 @@ describe('SignupInvite', () => {
       fireEvent.keyDown(document.body, { key: 'Enter' });
     });
     await waitFor(() => expect(loadPage).toHaveBeenCalled());
-    expect(calls.find((call) => call.name === 'Login')?.variables).toEqual({ email: 'jane@example.com', password: 'secret-pass', project: SPACE });
+    expect(sent.find((call) => call.name === 'Login')?.variables).toEqual({
+      email: 'jane@example.com',
+      password: 'secret-pass',
+      project: SPACE,
+    });
   });
 
   it('sends the visitor to plain sign-up when the space cannot be loaded', async () => {
     await renderScreen(`/signup/invite/${SPACE}?x=1`, '/signup/invite/:project/:invited?', <SignupInvite />, {
       GetProjectBasic: () => ({ errors: [{ message: 'No such space' }] }),
     });
-    await waitFor(() => expect(location.current).toBe('/signup/user?x=1'));
+    await waitFor(() => expect(routerLocation.path).toBe('/signup/user?x=1'));
   });
 
   it('joins the space once when already signed in, then lands on it', async () => {
     document.cookie = `user=${encodeURIComponent(JSON.stringify({ id: 'u1', email: 'a@b.io', teamId: 't1' }))}; path=/`;
-    const { calls } = await renderScreen(`/signup/invite/${SPACE}`, '/signup/invite/:project/:invited?', <SignupInvite />, {
+    const { names } = await renderScreen(`/signup/invite/${SPACE}`, '/signup/invite/:project/:invited?', <SignupInvite />, {
       GetProjectBasic: project,
       JoinProject: () => ({ data: { joinProject: { __typename: 'Project', id: SPACE } } }),
     });
-    await waitFor(() => expect(location.current).toBe(`/${SPACE}`));
-    expect(names(calls).filter((name) => name === 'JoinProject')).toHaveLength(1);
+    await waitFor(() => expect(routerLocation.path).toBe(`/${SPACE}`));
+    expect(names().filter((name) => name === 'JoinProject')).toHaveLength(1);
     expect(toasts).toContainEqual(expect.objectContaining({ variant: 'success', title: 'Project joined' }));
   });
 });

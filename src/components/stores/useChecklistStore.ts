@@ -1,12 +1,7 @@
 import { create } from 'zustand';
 
 export type ChecklistModalType =
-  | 'main'
-  | 'learnBasics'
-  | 'aiAgents'
-  | 'inviteTeam'
-  | 'personalizePlatform'
-  | 'configureWorkspace';
+  'main' | 'learnBasics' | 'aiAgents' | 'inviteTeam' | 'personalizePlatform' | 'configureWorkspace';
 
 export interface ChecklistStoreState {
   modalType: ChecklistModalType | null;

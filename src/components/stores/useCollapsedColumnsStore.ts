@@ -63,9 +63,7 @@ export const useCollapsedColumnsStore = create<CollapsedColumnsState>()(
       version: 0,
       storage: createJSONStorage(() => localStorage),
       partialize: (state): StoredCollapsedColumns => ({
-        collapsedByProject: Object.fromEntries(
-          Object.entries(state.collapsedByProject).map(([key, ids]) => [key, [...ids]]),
-        ),
+        collapsedByProject: Object.fromEntries(Object.entries(state.collapsedByProject).map(([key, ids]) => [key, [...ids]])),
       }),
       merge: (stored, current) => ({ ...current, collapsedByProject: fromStored(stored) }),
     },

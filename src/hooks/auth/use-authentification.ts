@@ -140,9 +140,7 @@ export function useAuthentification() {
           const refusal = signInRefusal(firstServiceMessage(result.error) ?? '');
           setFieldError(
             refusal.field,
-            'text' in refusal
-              ? refusal.text
-              : t(refusal.key, 'minutes' in refusal ? { count: refusal.minutes } : undefined),
+            'text' in refusal ? refusal.text : t(refusal.key, 'minutes' in refusal ? { count: refusal.minutes } : undefined),
           );
           setLoading(false);
           return false;

@@ -21,7 +21,12 @@ export function useAutoJoin(project: string | undefined): void {
     if (attempted.current === space) return;
     attempted.current = space;
     client
-      .mutate<{ joinProject: unknown }>({ mutation: JOIN_PROJECT, variables: { project: space }, errorPolicy: 'all', fetchPolicy: 'no-cache' })
+      .mutate<{ joinProject: unknown }>({
+        mutation: JOIN_PROJECT,
+        variables: { project: space },
+        errorPolicy: 'all',
+        fetchPolicy: 'no-cache',
+      })
       .then((result) => {
         if (result.error || !result.data?.joinProject) return;
         navigate(`/${space}`);

@@ -1,82 +1,26 @@
-import type { ReactNode } from 'react';
-import { act, renderHook } from '@testing-library/react';
-import { MemoryRouter } from 'react-router-dom';
-import { ApolloClient, ApolloLink } from '@apollo/client';
-import { ApolloProvider } from '@apollo/client/react';
-import { Observable } from 'rxjs';
+import { act } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { ThemeProvider } from '@/tessera/providers/ThemeProvider';
-import { createCache } from '@/utils/apollo/cache/create-cache';
+import { scriptedClient, type Answer } from '@/test-support/apollo';
+import { spaceRecord, teamRecord } from '@/test-support/records';
+import { renderHookWithProviders } from '@/test-support/render';
 import { useSendInvites } from './use-send-invites';
 
-const team = {
-  __typename: 'Team',
-  id: 'team1',
-  logo: null,
-  url: 'alpha',
-  name: 'Acme',
-  ambientAnswers: null,
-  brainMention: null,
-  reportsAi: null,
-  onboarding: null,
-  users: [{ __typename: 'User', id: 'u1' }],
-  createdAt: null,
-};
-
-const space = {
-  __typename: 'Project',
-  id: 's1',
-  name: 'Alpha',
-  isPersonal: false,
-  logo: null,
-  color: null,
-  position: null,
-  updated: null,
-  unread: 0,
-  lastMessage: null,
-  createdAt: null,
-  users: [{ __typename: 'User', id: 'u1', isAuth: true }],
-};
-
 function setup() {
-  const sent: Array<{ name: string; variables: Record<string, unknown> }> = [];
   const overlap = { inFlight: 0, most: 0 };
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        sent.push({ name: operation.operationName ?? '', variables: operation.variables });
-        // Answers arrive later than the next call could start, to show the calls do not overlap.
-        const data =
-          operation.operationName === 'AddUserTeam'
-            ? { addUserTeam: team }
-            : operation.operationName === 'EdiProject'
-              ? { ediProject: space }
-              : undefined;
-        if (operation.operationName === 'GetUsers') {
-          observer.next({ data: { getUsers: [] } });
-          observer.complete();
-          return;
-        }
-        if (!data) return;
-        overlap.inFlight += 1;
-        overlap.most = Math.max(overlap.most, overlap.inFlight);
-        const timer = setTimeout(() => {
-          overlap.inFlight -= 1;
-          observer.next({ data });
-          observer.complete();
-        }, 5);
-        return () => clearTimeout(timer);
-      }),
-  );
-  const client = new ApolloClient({ cache: createCache(), link });
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <ApolloProvider client={client}>
-      <ThemeProvider>
-        <MemoryRouter>{children}</MemoryRouter>
-      </ThemeProvider>
-    </ApolloProvider>
-  );
-  const { result } = renderHook(() => useSendInvites(), { wrapper });
+  // Answers arrive later than the next call could start, to show the calls do not overlap.
+  const later = async (answer: Answer) => {
+    overlap.inFlight += 1;
+    overlap.most = Math.max(overlap.most, overlap.inFlight);
+    await new Promise((resolve) => setTimeout(resolve, 5));
+    overlap.inFlight -= 1;
+    return answer;
+  };
+  const { client, sent } = scriptedClient({
+    GetUsers: { data: { getUsers: [] } },
+    AddUserTeam: () => later({ data: { addUserTeam: teamRecord('team1', 'u1') } }),
+    EdiProject: () => later({ data: { ediProject: spaceRecord('s1', 'u1') } }),
+  });
+  const { result } = renderHookWithProviders(() => useSendInvites(), { client, theme: true });
   return { sent, result, overlap };
 }
 

@@ -19,9 +19,7 @@ function rewriteProjects(cache: ApolloCache, change: (spaces: Project[]) => Proj
 /** Puts a created or edited space into the cached space list, replacing its older copy. */
 export function writeSpaceIntoProjects(cache: ApolloCache, space: Project): void {
   rewriteProjects(cache, (spaces) =>
-    spaces.some((s) => s.id === space.id)
-      ? spaces.map((s) => (s.id === space.id ? { ...s, ...space } : s))
-      : [...spaces, space],
+    spaces.some((s) => s.id === space.id) ? spaces.map((s) => (s.id === space.id ? { ...s, ...space } : s)) : [...spaces, space],
   );
 }
 

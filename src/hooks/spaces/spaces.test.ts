@@ -24,9 +24,17 @@ describe('space order', () => {
 
 describe('memberSpaces', () => {
   it('keeps only spaces listing the user and fills members from the team, keeping space acceptance', () => {
-    const usersMap = buildUsersMap([{ id: 'me', firstname: 'Ann', isAuth: true }, { id: 'bo', firstname: 'Bo', isAuth: true }]);
+    const usersMap = buildUsersMap([
+      { id: 'me', firstname: 'Ann', isAuth: true },
+      { id: 'bo', firstname: 'Bo', isAuth: true },
+    ]);
     const spaces = [
-      space('mine', 2, { users: [{ id: 'me', isAuth: true }, { id: 'bo', isAuth: false }] }),
+      space('mine', 2, {
+        users: [
+          { id: 'me', isAuth: true },
+          { id: 'bo', isAuth: false },
+        ],
+      }),
       space('theirs', 1, { users: [{ id: 'bo', isAuth: true }] }),
       space('early', 1),
     ];
@@ -92,6 +100,11 @@ describe('pathAfterLeaving', () => {
     ['the only shared space goes to the personal one', ['personal', 'shared'], 'shared', '/personal'],
     ['the last space goes to the root', ['s1'], 's1', '/'],
   ])('leaving %s', (_, list, left, expected) => {
-    expect(pathAfterLeaving(list.map((id) => space(id)), left)).toBe(expected);
+    expect(
+      pathAfterLeaving(
+        list.map((id) => space(id)),
+        left,
+      ),
+    ).toBe(expected);
   });
 });

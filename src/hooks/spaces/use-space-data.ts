@@ -23,10 +23,7 @@ export function useSpaceData({ projectId, skip = false }: UseSpaceDataOptions = 
   const { usersMap } = useUsers({ skip });
   const projects = data?.getProjects;
 
-  const spaces = useMemo(
-    () => (skip ? [] : memberSpaces(projects, userId, usersMap)),
-    [skip, projects, userId, usersMap],
-  );
+  const spaces = useMemo(() => (skip ? [] : memberSpaces(projects, userId, usersMap)), [skip, projects, userId, usersMap]);
   const space = useMemo(() => {
     if (!projectId) return undefined;
     return (skip ? projects : spaces)?.find((s) => s.id === projectId);

@@ -47,9 +47,19 @@ describe('built columns', () => {
     const task = (id: string, users: [string, string][], positionAsignee = 1) =>
       ({ id, positionAsignee, users: users.map(([uid, firstname]) => ({ id: uid, firstname })) }) as Task;
     const columns = buildAssigneeColumns([
-      task('1', [['uB', 'Bea'], ['uA', 'Al']], 4),
+      task(
+        '1',
+        [
+          ['uB', 'Bea'],
+          ['uA', 'Al'],
+        ],
+        4,
+      ),
       task('2', []),
-      task('3', [['uA', 'Al'], ['uB', 'Bea']]),
+      task('3', [
+        ['uA', 'Al'],
+        ['uB', 'Bea'],
+      ]),
     ]);
     expect(columns.map((column) => [column.id, column.value, column.position])).toEqual([
       ['uA-uB', 'Bea, Al', 4],

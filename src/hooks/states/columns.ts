@@ -27,8 +27,7 @@ export function assigneeColumnId(userIds: readonly string[]): string {
   return userIds.length ? [...userIds].sort().join('-') : NO_ASSIGNEES_COLUMN;
 }
 
-const userIdsOf = (task: Pick<Task, 'users'>) =>
-  (task.users ?? []).map((user) => user?.id).filter((id): id is string => !!id);
+const userIdsOf = (task: Pick<Task, 'users'>) => (task.users ?? []).map((user) => user?.id).filter((id): id is string => !!id);
 
 /** One column per distinct set of assignees, in order of first appearance. */
 export function buildAssigneeColumns(tasks: readonly Task[]): TaskColumn[] {
@@ -94,4 +93,3 @@ export function reorderStates<T extends StateType>(states: readonly T[], stateId
   next.splice(Math.max(0, Math.min(toIndex, next.length)), 0, moved);
   return next.map((state, index) => ({ ...state, position: index + 1 }));
 }
-

@@ -7,11 +7,7 @@ interface StatesData {
 }
 
 /** Rewrites the cached states of a space; does nothing when they are not cached. */
-export function writeCachedStates(
-  cache: ApolloCache,
-  spaceId: string,
-  change: (states: StateType[]) => StateType[],
-): void {
+export function writeCachedStates(cache: ApolloCache, spaceId: string, change: (states: StateType[]) => StateType[]): void {
   const variables = { project: spaceId };
   const cached = cache.readQuery<StatesData>({ query: GET_STATES_PROJECT, variables });
   if (!cached?.getStatesProject) return;

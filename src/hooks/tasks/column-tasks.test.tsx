@@ -1,10 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import type { ReactNode } from 'react';
-import { ApolloClient, ApolloLink, Observable } from '@apollo/client';
-import { ApolloProvider } from '@apollo/client/react';
-import { act, renderHook, waitFor } from '@testing-library/react';
+import { act, waitFor } from '@testing-library/react';
 import type { FilterType, Task } from '@/js/types';
-import { createCache } from '@/utils/apollo/cache/create-cache';
+import { scriptedClient } from '@/test-support/apollo';
+import { renderHookWithProviders } from '@/test-support/render';
 import { taskRecord } from '@/utils/cache-utils/test-fixtures';
 import { updateTaskCache } from '@/utils/cache-utils';
 import { defaultDisplay } from './display-settings';
@@ -59,45 +57,38 @@ describe('groupTasks', () => {
   });
 });
 
+/** A service that holds `total` tasks in column sA and pages through them as asked. */
 function pagedClient(total: number) {
-  const requests: Record<string, unknown>[] = [];
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        const variables = operation.variables as { first: number; skip: number };
-        requests.push(variables);
-        const page =
-          operation.operationName === 'GetTasksNew'
-            ? Array.from({ length: Math.max(0, Math.min(variables.first, total - variables.skip)) }, (_, index) =>
-                taskRecord(`t${variables.skip + index}`, { positionSection: variables.skip + index }),
-              )
-            : [];
-        const field = operation.operationName === 'GetTasksNew' ? 'getTasksNew' : operation.operationName === 'GetUsers' ? 'getUsers' : 'getProjects';
-        observer.next({ data: { [field]: page } });
-        observer.complete();
-      }),
-  );
-  const client = new ApolloClient({ link, cache: createCache() });
-  const wrapper = ({ children }: { children: ReactNode }) => <ApolloProvider client={client}>{children}</ApolloProvider>;
-  return { client, wrapper, requests };
+  const { client, sent } = scriptedClient((variables, operation) => {
+    if (operation.operationName !== 'GetTasksNew') {
+      return { data: { [operation.operationName === 'GetUsers' ? 'getUsers' : 'getProjects']: [] } };
+    }
+    const { first, skip } = variables as { first: number; skip: number };
+    const page = Array.from({ length: Math.max(0, Math.min(first, total - skip)) }, (_, index) =>
+      taskRecord(`t${skip + index}`, { positionSection: skip + index }),
+    );
+    return { data: { getTasksNew: page } };
+  });
+  const renderColumn = (stateProject: string) =>
+    renderHookWithProviders(() => useColumnTasks('p1', { stateProject }, null, settings()), { client });
+  return { client, renderColumn, sent };
 }
 
 describe('useColumnTasks', () => {
   it('loads the next page with skip, and stops at a short page', async () => {
-    const { wrapper, requests } = pagedClient(14);
-    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sA' }, null, settings()), { wrapper });
+    const { renderColumn, sent } = pagedClient(14);
+    const { result } = renderColumn('sA');
     await waitFor(() => expect(result.current.tasks).toHaveLength(10));
     expect(result.current.hasMore).toBe(true);
     await act(() => result.current.loadMore());
     await waitFor(() => expect(result.current.tasks).toHaveLength(14));
     expect(result.current.hasMore).toBe(false);
-    const taskRequests = requests.filter((variables) => 'stateProject' in variables);
-    expect(taskRequests.map((variables) => variables.skip)).toEqual([0, 10]);
+    const taskRequests = sent.filter((operation) => operation.name === 'GetTasksNew');
+    expect(taskRequests.map((operation) => operation.variables.skip)).toEqual([0, 10]);
   });
 
   it('an empty next page after exactly ten changes nothing and ends paging', async () => {
-    const { wrapper } = pagedClient(10);
-    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sA' }, null, settings()), { wrapper });
+    const { result } = pagedClient(10).renderColumn('sA');
     await waitFor(() => expect(result.current.hasMore).toBe(true));
     await act(() => result.current.loadMore());
     expect(result.current.tasks).toHaveLength(10);
@@ -105,10 +96,15 @@ describe('useColumnTasks', () => {
   });
 
   it('follows a task that another user moves into the column', async () => {
-    const { client, wrapper } = pagedClient(2);
-    const { result } = renderHook(() => useColumnTasks('p1', { stateProject: 'sB' }, null, settings()), { wrapper });
+    const { client, renderColumn } = pagedClient(2);
+    const { result } = renderColumn('sB');
     await waitFor(() => expect(result.current.rawTasks).toHaveLength(2));
-    act(() => updateTaskCache(client, taskRecord('moved', { stateProject: { __typename: 'StateType', id: 'sB', icon: 1, value: 'B' }, positionSection: -1 })));
+    act(() =>
+      updateTaskCache(
+        client,
+        taskRecord('moved', { stateProject: { __typename: 'StateType', id: 'sB', icon: 1, value: 'B' }, positionSection: -1 }),
+      ),
+    );
     await waitFor(() => expect(result.current.tasks[0]?.id).toBe('moved'));
   });
 });

@@ -46,8 +46,7 @@ export function resolveTaskRecords<T extends Task>(
   usersMap: ReadonlyMap<string, User>,
   spacesMap: ReadonlyMap<string, Project>,
 ): T[] {
-  const user = <U extends { id?: string | null } | null | undefined>(entry: U) =>
-    (entry?.id && usersMap.get(entry.id)) || entry;
+  const user = <U extends { id?: string | null } | null | undefined>(entry: U) => (entry?.id && usersMap.get(entry.id)) || entry;
   return tasks.map((task) => ({
     ...task,
     users: task.users ? (task.users.map(user) as User[]) : task.users,

@@ -98,6 +98,8 @@ describe('sortItems', () => {
     expect(order(items, { group: 'assignee' })).toEqual(['c', 'b', 'a']);
   });
 
+  // One case a row.
+  // prettier-ignore
   it.each([
     ['name', [{ id: '2', name: 'beta' }, { id: '1', name: 'Alpha' }, { id: '3', title: 'Zed' }], ['1', '2', '3']],
     ['assignee', [{ id: 'z', users: [{ firstname: 'Zoe' }] }, { id: 'none', users: [] }, { id: 'a', users: [{ firstname: 'Ann' }] }], ['none', 'a', 'z']],
@@ -136,16 +138,27 @@ describe('display settings', () => {
 
   it('merges stored values over the defaults and survives unreadable values', () => {
     localStorage.setItem('filters_p1_tasks', JSON.stringify({ order: 'name', group: 'bogus', asc: false }));
-    expect(readStoredDisplay('task', 'p1', localStorage)).toMatchObject({ order: 'name', group: 'section', asc: false, grid: true });
+    expect(readStoredDisplay('task', 'p1', localStorage)).toMatchObject({
+      order: 'name',
+      group: 'section',
+      asc: false,
+      grid: true,
+    });
     localStorage.setItem('filters_p1_tasks', '{not json');
     expect(readStoredDisplay('task', 'p1', localStorage)).toEqual(defaultDisplay('task', 'p1'));
   });
 
   it('forces a due-date list on the overview and section grouping without a screen category', () => {
     const stored = settings({ grid: true, group: 'assignee' });
-    expect(applyForcedDisplay('task', stored, { spaceId: null, category: 'tasks' })).toMatchObject({ grid: false, group: 'duedate' });
+    expect(applyForcedDisplay('task', stored, { spaceId: null, category: 'tasks' })).toMatchObject({
+      grid: false,
+      group: 'duedate',
+    });
     expect(applyForcedDisplay('task', stored, { spaceId: 'p1', category: null })).toMatchObject({ group: 'section' });
-    expect(applyForcedDisplay('task', settings({ grid: false }), { spaceId: 'p1', category: 'tasks' })).toMatchObject({ grid: false, group: 'section' });
+    expect(applyForcedDisplay('task', settings({ grid: false }), { spaceId: 'p1', category: 'tasks' })).toMatchObject({
+      grid: false,
+      group: 'section',
+    });
     expect(applyForcedDisplay('doc', settings({ grid: false }), { spaceId: 'p1', category: 'docs' }).grid).toBe(true);
   });
 

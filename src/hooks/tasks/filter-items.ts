@@ -86,5 +86,7 @@ export function filterItems(item: DisplayItem, settings: FilterSettings, now: Da
 export function matchesSearch(item: DisplayItem, search: string | undefined): boolean {
   const wanted = (search ?? '').trim().toLowerCase();
   if (!wanted) return true;
-  return String(item.name ?? item.title ?? '').toLowerCase().includes(wanted);
+  return String(item.name ?? item.title ?? '')
+    .toLowerCase()
+    .includes(wanted);
 }

@@ -29,17 +29,29 @@ export function groupTasks(
     const dated = tasks.filter((task) => task && task.project && !isCompletionState(task.stateProject));
     return buildDueDateColumns(includeUnassigned, now).map((column) => {
       const inColumn = (task: Task) => getDueDateCategory(task.deadline, now) === column.value;
-      return finish(column, dated.filter(inColumn), visible.filter((task) => dated.includes(task) && inColumn(task)));
+      return finish(
+        column,
+        dated.filter(inColumn),
+        visible.filter((task) => dated.includes(task) && inColumn(task)),
+      );
     });
   }
   if (settings.group === 'assignee') {
     return buildAssigneeColumns(visible).map((column) => {
       const inColumn = (task: Task) => taskAssigneeColumnId(task) === column.id;
-      return finish(column, tasks.filter((task) => task && inColumn(task)), visible.filter(inColumn));
+      return finish(
+        column,
+        tasks.filter((task) => task && inColumn(task)),
+        visible.filter(inColumn),
+      );
     });
   }
   return states.map((state) => {
     const inColumn = (task: Task) => task.stateProject?.id === state.id;
-    return finish(state, tasks.filter((task) => task && inColumn(task)), visible.filter(inColumn));
+    return finish(
+      state,
+      tasks.filter((task) => task && inColumn(task)),
+      visible.filter(inColumn),
+    );
   });
 }

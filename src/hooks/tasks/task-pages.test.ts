@@ -8,7 +8,11 @@ it('appends a page to its own column list only, never twice the same task', () =
   writeTasks(cache, { project: 'p1', stateProject: 'sB' }, [taskRecord('t9')]);
   writeTasks(cache, { stateProject: 'sA' }, [taskRecord('t5')]);
 
-  appendTasksPage(cache, { project: 'p1', stateProject: 'sA', first: 10, skip: 10 }, [taskRecord('t1'), taskRecord('t2'), taskRecord('t2')]);
+  appendTasksPage(cache, { project: 'p1', stateProject: 'sA', first: 10, skip: 10 }, [
+    taskRecord('t1'),
+    taskRecord('t2'),
+    taskRecord('t2'),
+  ]);
 
   expect(idsIn(cache, 'getTasksNew:{"project":"p1","stateProject":"sA"}')).toEqual(['t1', 't2']);
   expect(idsIn(cache, 'getTasksNew:{"project":"p1","stateProject":"sB"}')).toEqual(['t9']);

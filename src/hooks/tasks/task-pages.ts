@@ -26,7 +26,8 @@ export function appendTasksPage(cache: ApolloCache, variables: Record<string, un
     const added: unknown[] = [];
     for (const task of page) {
       const id = String(task.id);
-      if (entries.some((entry) => entryHasId(entry, id, details)) || added.some((entry) => entryHasId(entry, id, details))) continue;
+      if (entries.some((entry) => entryHasId(entry, id, details)) || added.some((entry) => entryHasId(entry, id, details)))
+        continue;
       const reference = storeRecord({ ...task, __typename: 'Task' }, details);
       if (reference) added.push(reference);
     }

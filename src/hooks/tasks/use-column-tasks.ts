@@ -3,12 +3,7 @@ import { useApolloClient, useQuery } from '@apollo/client/react';
 import { GET_PROJECTS, GET_TASKS } from '@/js/queries';
 import type { FilterType, Project, Task } from '@/js/types';
 import { useUsers } from '@/hooks/users';
-import {
-  processColumnTasks,
-  resolveTaskRecords,
-  TASKS_PAGE_SIZE,
-  type ColumnVariable,
-} from './column-tasks';
+import { processColumnTasks, resolveTaskRecords, TASKS_PAGE_SIZE, type ColumnVariable } from './column-tasks';
 import { appendTasksPage } from './task-pages';
 
 interface TasksData {
@@ -85,10 +80,7 @@ export function useColumnTasks(
     [fetched, resolved],
   );
   const duedate = 'duedate' in column ? column.duedate : undefined;
-  const tasks = useMemo(
-    () => processColumnTasks(rawTasks, { listId, duedate, settings }),
-    [rawTasks, listId, duedate, settings],
-  );
+  const tasks = useMemo(() => processColumnTasks(rawTasks, { listId, duedate, settings }), [rawTasks, listId, duedate, settings]);
 
   const firstPageLoading = loading && !data;
   const hasMore = !current.ended && fetched.length >= TASKS_PAGE_SIZE;

@@ -27,7 +27,12 @@ export function useConfigureWorkspace() {
       const result = await mutate({
         variables: { team: teamId, onboarding },
         optimisticResponse: current
-          ? { configureWorkspace: { ...current, onboarding: { __typename: 'TeamOnboarding', ...current.onboarding, ...onboarding } } }
+          ? {
+              configureWorkspace: {
+                ...current,
+                onboarding: { __typename: 'TeamOnboarding', ...current.onboarding, ...onboarding },
+              },
+            }
           : undefined,
         update: (cache, { data }) => {
           if (data?.configureWorkspace) cache.writeQuery({ query: GET_TEAM, data: { getTeam: data.configureWorkspace } });

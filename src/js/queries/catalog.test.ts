@@ -164,6 +164,8 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Operations of areas the service does not answer yet: their root fields answer "Not
 // implemented", so the screens that send them cannot work. Each entry leaves this list when
 // its area is built; an operation the service answers must not stay on it.
+// Rows by area read better than one name a line.
+// prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
   // Accounts: browser id, account removal, profile, language and settings.
   'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
@@ -211,29 +213,19 @@ const served = new Map(
 );
 
 function isDocument(value: unknown): value is DocumentNode {
-  return (
-    typeof value === 'object' &&
-    value !== null &&
-    (value as { kind?: unknown }).kind === Kind.DOCUMENT
-  );
+  return typeof value === 'object' && value !== null && (value as { kind?: unknown }).kind === Kind.DOCUMENT;
 }
 
-const documents = Object.entries(catalog).filter(
-  (entry): entry is [string, DocumentNode] => isDocument(entry[1]),
-);
+const documents = Object.entries(catalog).filter((entry): entry is [string, DocumentNode] => isDocument(entry[1]));
 
 function operationOf(doc: DocumentNode): OperationDefinitionNode {
-  const ops = doc.definitions.filter(
-    (d): d is OperationDefinitionNode => d.kind === Kind.OPERATION_DEFINITION,
-  );
+  const ops = doc.definitions.filter((d): d is OperationDefinitionNode => d.kind === Kind.OPERATION_DEFINITION);
   expect(ops).toHaveLength(1);
   return ops[0];
 }
 
 function rootFieldOf(op: OperationDefinitionNode): FieldNode {
-  const fields = op.selectionSet.selections.filter(
-    (s): s is FieldNode => s.kind === Kind.FIELD,
-  );
+  const fields = op.selectionSet.selections.filter((s): s is FieldNode => s.kind === Kind.FIELD);
   expect(fields).toHaveLength(1);
   return fields[0];
 }
@@ -272,11 +264,7 @@ describe('operation catalog', () => {
   it.each(documents)('%s has its fixed kind, operation name and root field', (name, doc) => {
     const op = operationOf(doc);
     const [kind, operationName, rootField] = EXPECTED[name];
-    expect([op.operation, op.name?.value, rootFieldOf(op).name.value]).toEqual([
-      kind,
-      operationName,
-      rootField,
-    ]);
+    expect([op.operation, op.name?.value, rootFieldOf(op).name.value]).toEqual([kind, operationName, rootField]);
   });
 
   it.each(documents)('%s passes each variable to the root argument of the same name', (_name, doc) => {
@@ -295,9 +283,7 @@ describe('operation catalog', () => {
 
   it('lists every root field of the schema in the service listing', () => {
     const roots = [schema.getQueryType(), schema.getMutationType(), schema.getSubscriptionType()];
-    const fields = roots.flatMap((type) =>
-      type ? Object.keys(type.getFields()).map((field) => `${type.name}.${field}`) : [],
-    );
+    const fields = roots.flatMap((type) => (type ? Object.keys(type.getFields()).map((field) => `${type.name}.${field}`) : []));
     expect([...served.keys()].sort()).toEqual(fields.sort());
   });
 

@@ -32,20 +32,8 @@ export const MARK_NOTIFICATION = gql`
 `;
 
 export const GET_SEARCH = gql`
-  query GetSearch(
-    $text: String
-    $filter: String
-    $startdate: DateTime
-    $enddate: DateTime
-    $space: ID
-  ) {
-    getSearch(
-      text: $text
-      filter: $filter
-      startdate: $startdate
-      enddate: $enddate
-      space: $space
-    ) {
+  query GetSearch($text: String, $filter: String, $startdate: DateTime, $enddate: DateTime, $space: ID) {
+    getSearch(text: $text, filter: $filter, startdate: $startdate, enddate: $enddate, space: $space) {
       id
       type
       logo

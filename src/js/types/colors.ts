@@ -1,15 +1,7 @@
 // Colour palettes of spaces, tasks, tags and column icons.
 
 /** Colours given to new spaces and tasks. */
-export const RANDOM_COLORS = [
-  '#FB8C72',
-  '#34D7F8',
-  '#D867C7',
-  '#FBD067',
-  '#47A1ED',
-  '#4ED297',
-  '#D5E1E4',
-] as const;
+export const RANDOM_COLORS = ['#FB8C72', '#34D7F8', '#D867C7', '#FBD067', '#47A1ED', '#4ED297', '#D5E1E4'] as const;
 
 /** Tag backgrounds; the text colour at the same index goes with each. */
 export const TAG_BACKGROUND_COLORS = [

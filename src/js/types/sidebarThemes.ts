@@ -1,14 +1,6 @@
 // Colour themes of the workspace sidebar, chosen per user (`User.theme`).
 
-export type SidebarThemeId =
-  | 'default'
-  | 'indigo'
-  | 'emerald'
-  | 'plum'
-  | 'slate'
-  | 'crimson'
-  | 'teal'
-  | 'rose';
+export type SidebarThemeId = 'default' | 'indigo' | 'emerald' | 'plum' | 'slate' | 'crimson' | 'teal' | 'rose';
 
 export interface ModeColors {
   light: string;
@@ -78,10 +70,7 @@ export interface SidebarThemeColors {
 }
 
 /** Colours of a theme for the current mode; an unknown or missing id means `default`. */
-export function getSidebarThemeColors(
-  themeId: string | null | undefined,
-  isDarkMode: boolean,
-): SidebarThemeColors {
+export function getSidebarThemeColors(themeId: string | null | undefined, isDarkMode: boolean): SidebarThemeColors {
   const chosen = SIDEBAR_THEMES[isSidebarThemeId(themeId) ? themeId : 'default'];
   const mode = isDarkMode ? 'dark' : 'light';
   return {

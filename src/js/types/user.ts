@@ -58,12 +58,7 @@ export interface User {
 }
 
 /** Preferences that are off until the user turns them on; all others default to on. */
-const SETTINGS_OFF_BY_DEFAULT: ReadonlySet<string> = new Set([
-  'darkmode',
-  'consults',
-  'brisklaners',
-  'task-updates',
-]);
+const SETTINGS_OFF_BY_DEFAULT: ReadonlySet<string> = new Set(['darkmode', 'consults', 'brisklaners', 'task-updates']);
 
 export interface SettingState {
   name: string;

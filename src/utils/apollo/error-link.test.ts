@@ -1,10 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApolloClient, ApolloLink, InMemoryCache, gql } from '@apollo/client';
+import { InMemoryCache, gql } from '@apollo/client';
 import { ServerError } from '@apollo/client/errors';
-import { Observable } from 'rxjs';
+import { scriptedClient, type Answer } from '@/test-support/apollo';
 import { createErrorLink, type ErrorPolicyDeps } from './error-link';
-
-type Answer = { data?: unknown; errors?: Array<{ message: string; path?: string[] }> } | Error;
 
 const GET_USER = gql`
   query GetUser {
@@ -16,28 +14,20 @@ const GET_USER = gql`
 const USER_DATA = { getUser: { __typename: 'User', id: 'u1' } };
 
 function setup(answers: Answer[], pathname = '/overview') {
-  const requests: string[] = [];
+  // The service answers in the order given, whatever is asked.
   const script = [...answers];
-  const terminal = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        requests.push(operation.operationName ?? '');
-        const answer = script.shift() ?? new Error('script exhausted');
-        if (answer instanceof Error) observer.error(answer);
-        else {
-          observer.next(answer as ApolloLink.Result);
-          observer.complete();
-        }
-      }),
-  );
   const deps = {
     refreshToken: vi.fn<ErrorPolicyDeps['refreshToken']>().mockResolvedValue(undefined),
     goToSignin: vi.fn(),
     showErrorToast: vi.fn(),
     currentPathname: () => pathname,
   };
-  const client = new ApolloClient({ link: ApolloLink.from([createErrorLink(deps), terminal]), cache: new InMemoryCache() });
-  const run = (query = GET_USER, context?: Record<string, unknown>) => client.query({ query, fetchPolicy: 'network-only', context });
+  const { client, sent: requests } = scriptedClient(() => script.shift() ?? new Error('script exhausted'), {
+    through: [createErrorLink(deps)],
+    cache: new InMemoryCache(),
+  });
+  const run = (query = GET_USER, context?: Record<string, unknown>) =>
+    client.query({ query, fetchPolicy: 'network-only', context });
   return { requests, deps, run };
 }
 

@@ -3,13 +3,7 @@ import { CombinedGraphQLErrors, ServerError } from '@apollo/client/errors';
 import type { ErrorLike } from '@apollo/client';
 import type { ApolloLink } from '@apollo/client/link';
 import { ErrorLink } from '@apollo/client/link/error';
-import {
-  INVALID_REFRESH_TOKEN,
-  NO_ACCESS_TOKEN,
-  isMeetingRoom,
-  isTokenExpiredMessage,
-  isTransientError,
-} from './error-messages';
+import { INVALID_REFRESH_TOKEN, NO_ACCESS_TOKEN, isMeetingRoom, isTokenExpiredMessage, isTransientError } from './error-messages';
 
 export const TRANSIENT_RETRY_DELAY_MS = 500;
 

@@ -1,19 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
-import { ApolloClient, ApolloLink, InMemoryCache, gql } from '@apollo/client';
+import { ApolloClient, InMemoryCache, gql } from '@apollo/client';
 import { GraphQLWsLink } from '@apollo/client/link/subscriptions';
 import type { Client } from 'graphql-ws';
-import { Observable } from 'rxjs';
+import { scriptedLink } from '@/test-support/apollo';
 import { createApolloLinks, defaultErrorPolicyDeps } from './links';
 
 function transports() {
-  const httpOperations: string[] = [];
-  const httpLink = new ApolloLink((operation) => {
-    httpOperations.push(operation.operationName ?? '');
-    return new Observable((observer) => {
-      observer.next({ data: null, errors: [{ message: 'Space is archived', path: ['getProject'] }] });
-      observer.complete();
-    });
-  });
+  const http = scriptedLink(() => ({ data: null, errors: [{ message: 'Space is archived', path: ['getProject'] }] }));
   const wsPayloads: unknown[] = [];
   const fakeWsClient = {
     subscribe: (payload: unknown, sink: { next: (value: unknown) => void; complete: () => void }) => {
@@ -23,7 +16,7 @@ function transports() {
       return () => {};
     },
   } as unknown as Client;
-  return { httpLink, httpOperations, wsLink: new GraphQLWsLink(fakeWsClient), wsPayloads };
+  return { httpLink: http.link, httpOperations: http.names, wsLink: new GraphQLWsLink(fakeWsClient), wsPayloads };
 }
 
 describe('link chain', () => {
@@ -35,20 +28,36 @@ describe('link chain', () => {
     const events: unknown[] = [];
     await new Promise<void>((resolve) => {
       client
-        .subscribe({ query: gql`subscription SubUser { subUser { id } }` })
+        .subscribe({
+          query: gql`
+            subscription SubUser {
+              subUser {
+                id
+              }
+            }
+          `,
+        })
         .subscribe({ next: (value) => events.push(value.data), complete: resolve });
     });
     expect(wsPayloads).toHaveLength(1);
     expect(events).toEqual([{ subUser: { __typename: 'User', id: 'u1' } }]);
-    expect(httpOperations).toEqual([]);
+    expect(httpOperations()).toEqual([]);
 
     const toast = vi.fn();
     window.addEventListener('showToast', toast);
-    await expect(client.query({ query: gql`query GetProject { getProject { id } }` })).rejects.toThrow(
-      'Space is archived',
-    );
+    await expect(
+      client.query({
+        query: gql`
+          query GetProject {
+            getProject {
+              id
+            }
+          }
+        `,
+      }),
+    ).rejects.toThrow('Space is archived');
     window.removeEventListener('showToast', toast);
-    expect(httpOperations).toEqual(['GetProject']);
+    expect(httpOperations()).toEqual(['GetProject']);
     expect(toast.mock.calls[0][0].detail).toMatchObject({ variant: 'info', title: '', description: 'Space is archived' });
   });
 });

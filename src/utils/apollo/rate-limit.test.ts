@@ -27,9 +27,7 @@ describe('handleRateLimitRetry', () => {
     ['the unreadable-body text', new Response('<html>', { status: 429 }), 'Too many requests. Please try again later.'],
   ])('on 429 makes one request and shows one toast with %s', async (_label, response, description) => {
     const fetchFn = vi.fn().mockResolvedValue(response);
-    await expect(handleRateLimitRetry(fetchFn, 3, 1000, deps())).rejects.toThrow(
-      'Rate limit exceeded. Please try again later.',
-    );
+    await expect(handleRateLimitRetry(fetchFn, 3, 1000, deps())).rejects.toThrow('Rate limit exceeded. Please try again later.');
     expect(fetchFn).toHaveBeenCalledTimes(1);
     expect(toasts).toEqual([{ variant: 'error', title: 'Rate Limit Exceeded', description }]);
   });
@@ -37,7 +35,10 @@ describe('handleRateLimitRetry', () => {
   it('refreshes the session on 401 and tries again', async () => {
     const d = deps();
     const ok = new Response('stream', { status: 200 });
-    const fetchFn = vi.fn().mockResolvedValueOnce(new Response('', { status: 401 })).mockResolvedValueOnce(ok);
+    const fetchFn = vi
+      .fn()
+      .mockResolvedValueOnce(new Response('', { status: 401 }))
+      .mockResolvedValueOnce(ok);
     await expect(handleRateLimitRetry(fetchFn, 3, 1000, d)).resolves.toBe(ok);
     expect(d.refreshToken).toHaveBeenCalledTimes(1);
   });

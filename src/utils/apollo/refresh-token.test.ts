@@ -29,7 +29,10 @@ describe('refreshToken', () => {
     const results = await Promise.allSettled([refreshToken(), refreshToken()]);
     expect(results.map((r) => r.status)).toEqual(['rejected', 'rejected']);
     expect(fetchMock).toHaveBeenCalledTimes(1);
-    vi.stubGlobal('fetch', vi.fn(async () => answer()));
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async () => answer()),
+    );
     await expect(refreshToken()).resolves.toBeUndefined();
   });
 });

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
-import { ApolloClient, ApolloLink, InMemoryCache, gql } from '@apollo/client';
-import { Observable } from 'rxjs';
+import { InMemoryCache, gql } from '@apollo/client';
+import { scriptedClient } from '@/test-support/apollo';
 import { signOut, type SignOutSteps } from './sign-out';
 
 const GET_USER = gql`
@@ -13,16 +13,10 @@ const GET_USER = gql`
 
 function scenario(overrides: Partial<SignOutSteps> = {}) {
   const order: string[] = [];
-  let requests = 0;
-  const link = new ApolloLink(
-    () =>
-      new Observable((observer) => {
-        requests += 1;
-        observer.next({ data: { getUser: { __typename: 'User', id: 'u1' } } });
-        observer.complete();
-      }),
+  const { client, sent } = scriptedClient(
+    { GetUser: { data: { getUser: { __typename: 'User', id: 'u1' } } } },
+    { cache: new InMemoryCache() },
   );
-  const client = new ApolloClient({ link, cache: new InMemoryCache() });
   const steps: SignOutSteps = {
     track: (event) => order.push(`track:${event}`),
     resetAnalyticsIdentity: () => order.push('reset-identity'),
@@ -37,7 +31,7 @@ function scenario(overrides: Partial<SignOutSteps> = {}) {
     publicSite: 'https://brisklane.com/',
     ...overrides,
   };
-  return { client, steps, order, requests: () => requests };
+  return { client, steps, order, requests: () => sent.length };
 }
 
 describe('sign-out', () => {

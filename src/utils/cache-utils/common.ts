@@ -141,9 +141,7 @@ export function patchRecord(
     const { fieldName } = details;
     let next = value;
     if (fieldName !== 'id' && fieldName !== '__typename' && hasOwn(input, fieldName)) {
-      next = transform
-        ? transform(fieldName, input[fieldName], details)
-        : toStoreValue(input[fieldName], details, fieldName);
+      next = transform ? transform(fieldName, input[fieldName], details) : toStoreValue(input[fieldName], details, fieldName);
     }
     stored[fieldName] = next;
     return next;
@@ -166,8 +164,7 @@ export function modifyRootList(cache: ApolloCache, fieldName: string, modify: Va
 
 /** Runs the modifier on every stored variant of a root field, lists or not. */
 export function modifyRootField(cache: ApolloCache, fieldName: string, modify: VariantModifier): void {
-  const modifier: LooseModifier = (value, details) =>
-    modify(value, details, parseVariantArgs(details.storeFieldName, fieldName));
+  const modifier: LooseModifier = (value, details) => modify(value, details, parseVariantArgs(details.storeFieldName, fieldName));
   cache.modify({ id: ROOT_QUERY, fields: { [fieldName]: modifier } as never });
 }
 

@@ -1,4 +1,14 @@
-import { getCache, hasOwn, idOf, modifyRootList, patchRecord, referenceFor, entryHasId, type CacheOrClient, type InputRecord } from './common';
+import {
+  getCache,
+  hasOwn,
+  idOf,
+  modifyRootList,
+  patchRecord,
+  referenceFor,
+  entryHasId,
+  type CacheOrClient,
+  type InputRecord,
+} from './common';
 
 function toIsoOrNull(deadline: unknown): string | null {
   if (deadline === null || deadline === undefined || deadline === '') return null;

@@ -87,11 +87,7 @@ export function findSprintInCache(target: CacheOrClient, id: unknown): CachedRec
 }
 
 /** The cached document, or (unless only the cache may be asked) the service's. */
-export async function findDocInCacheOrNot(
-  client: ApolloClient,
-  id: string,
-  cacheOnly = true,
-): Promise<CachedRecord | undefined> {
+export async function findDocInCacheOrNot(client: ApolloClient, id: string, cacheOnly = true): Promise<CachedRecord | undefined> {
   const cached = findDocInCache(client, id);
   if (cached || cacheOnly) return cached;
   try {
@@ -104,9 +100,7 @@ export async function findDocInCacheOrNot(
 }
 
 function taskRecords(snapshot: Snapshot): [string, CachedRecord][] {
-  return Object.entries(snapshot).filter(
-    (entry): entry is [string, CachedRecord] => entry[0].startsWith('Task:') && !!entry[1],
-  );
+  return Object.entries(snapshot).filter((entry): entry is [string, CachedRecord] => entry[0].startsWith('Task:') && !!entry[1]);
 }
 
 /** The cached subtasks of a task, resolved, in storage order. */

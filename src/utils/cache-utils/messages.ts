@@ -39,7 +39,10 @@ const SILENT_TYPES = new Set(['Activity', 'videoactivity']);
 export type MessageScope = Partial<Record<ChatKind, unknown>>;
 
 const present = (source: object | null | undefined, key: string): boolean =>
-  !!source && hasOwn(source, key) && (source as Record<string, unknown>)[key] !== null && (source as Record<string, unknown>)[key] !== undefined;
+  !!source &&
+  hasOwn(source, key) &&
+  (source as Record<string, unknown>)[key] !== null &&
+  (source as Record<string, unknown>)[key] !== undefined;
 
 /** The chat a message belongs to: its kind and id, from the scope when given, else the message. */
 export function resolveMessageChat(
@@ -79,9 +82,10 @@ export function updateMessageCache(
       return reference ? [reference, ...entries] : list;
     });
 
-    const parentKey = isPlainObject(message.parent) || typeof message.parent === 'string'
-      ? recordKey(cache, 'Message', idOf(message.parent))
-      : undefined;
+    const parentKey =
+      isPlainObject(message.parent) || typeof message.parent === 'string'
+        ? recordKey(cache, 'Message', idOf(message.parent))
+        : undefined;
     if (parentKey && messageId) {
       cache.modify({
         id: parentKey,

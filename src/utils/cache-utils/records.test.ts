@@ -2,11 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { gql, type ApolloCache } from '@apollo/client';
 import { findItemInCache, findSubtasksInCache, buildSubtaskCountMap, findSprintInCache } from './find';
 import { updateMessageCache, updateReactionCache } from './messages';
-import {
-  removeMultipleItemsFromCache,
-  removeReactionCache,
-  removeItemFromCache,
-} from './remove';
+import { removeMultipleItemsFromCache, removeReactionCache, removeItemFromCache } from './remove';
 import {
   updateDocCache,
   updateFileCache,
@@ -29,7 +25,14 @@ describe('file, document and folder lists', () => {
     writeList(cache, 'getFiles', 'File', { project: 'p1' }, [{ id: 'f0' }]);
     writeList(cache, 'getFiles', 'File', { task: 't1' }, []);
     writeList(cache, 'getFiles', 'File', { folder: 't1' }, []);
-    updateFileCache(cache, { __typename: 'File', id: 'f1', project: { id: 'p1' }, task: { id: 't1' }, folder: null, privat: null });
+    updateFileCache(cache, {
+      __typename: 'File',
+      id: 'f1',
+      project: { id: 'p1' },
+      task: { id: 't1' },
+      folder: null,
+      privat: null,
+    });
     expect(idsIn(cache, 'getFiles({"project":"p1"})')).toEqual(['f0']);
     expect(idsIn(cache, 'getFiles({"task":"t1"})')).toEqual(['f1']);
     expect(idsIn(cache, 'getFiles({"folder":"t1"})')).toEqual(['f1']);
@@ -146,7 +149,10 @@ describe('lists that point at or add the record', () => {
     ['private chat', updatePrivatCache, 'getPrivats', 'Privat'],
   ] as const)('a new %s is prepended once and a known one stays in place', (_name, update, field, typename) => {
     const cache = newCache();
-    writeList(cache, field, typename, null, [{ id: 'a', name: 'A' }, { id: 'b', name: 'B' }]);
+    writeList(cache, field, typename, null, [
+      { id: 'a', name: 'A' },
+      { id: 'b', name: 'B' },
+    ]);
     update(cache, { __typename: typename, id: 'b', name: 'B2' });
     update(cache, { __typename: typename, id: 'c', name: 'C' });
     update(cache, { __typename: typename, id: 'c', name: 'C' });
@@ -176,7 +182,13 @@ describe('lists that point at or add the record', () => {
     const cache = newCache();
     writeList(cache, 'getTeams', 'Team', null, [{ id: 'T1' }, { id: 'T2' }]);
     cache.writeQuery({
-      query: gql`query { getTeam { id } }`,
+      query: gql`
+        query {
+          getTeam {
+            id
+          }
+        }
+      `,
       data: { getTeam: { __typename: 'Team', id: 'T1' } },
     });
     updateTeamCache(cache, { __typename: 'Team', id: 'T2', users: ['x'], invited: ['me'] }, 'me');

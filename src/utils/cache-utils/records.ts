@@ -96,9 +96,7 @@ export function updateTagCache(target: CacheOrClient, tag: InputRecord | null | 
     const cache = getCache(target);
     const id = String(tag.id);
     patchRecord(cache, 'Tag', tag);
-    modifyRootList(cache, 'getTags', (list, details) =>
-      reconcileEntry(list as unknown[], id, true, details, () => undefined),
-    );
+    modifyRootList(cache, 'getTags', (list, details) => reconcileEntry(list as unknown[], id, true, details, () => undefined));
   } catch (error) {
     console.error('Error updating tag cache:', error);
   }
@@ -116,7 +114,8 @@ export const fileMatchesVariant: Matcher = (file, args) => {
   if (given(args, 'folder')) return sameId(file.folder, args.folder) || sameId(file.task, args.folder);
   if (given(args, 'task')) return sameId(file.task, args.task);
   if (given(args, 'privat')) return sameId(file.privat, args.privat);
-  if (given(args, 'project')) return sameId(file.project, args.project) && !idOf(file.folder) && !idOf(file.task) && !idOf(file.privat);
+  if (given(args, 'project'))
+    return sameId(file.project, args.project) && !idOf(file.folder) && !idOf(file.task) && !idOf(file.privat);
   return true;
 };
 

@@ -88,7 +88,11 @@ export function updateTaskCache(target: CacheOrClient, task: InputRecord | null 
     });
     if (stored && Array.isArray(task.trackingTimes)) {
       const total = trackedTotal ?? sumInputDurations(task.trackingTimes);
-      cache.writeFragment({ id: cache.identify({ __typename: 'Task', id } as never), fragment: TOTAL_TRACKED, data: { __typename: 'Task', totalTrackedTime: total } });
+      cache.writeFragment({
+        id: cache.identify({ __typename: 'Task', id } as never),
+        fragment: TOTAL_TRACKED,
+        data: { __typename: 'Task', totalTrackedTime: total },
+      });
     }
     const effective: Record<string, unknown> = { ...task, ...(stored ?? {}) };
     const now = new Date();

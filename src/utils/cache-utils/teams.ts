@@ -1,4 +1,15 @@
-import { getCache, idOf, modifyRootField, modifyRootList, patchRecord, reconcileEntry, referenceFor, entryHasId, type CacheOrClient, type InputRecord } from './common';
+import {
+  getCache,
+  idOf,
+  modifyRootField,
+  modifyRootList,
+  patchRecord,
+  reconcileEntry,
+  referenceFor,
+  entryHasId,
+  type CacheOrClient,
+  type InputRecord,
+} from './common';
 
 /** Whether the user is among the team's members: undefined when the input cannot tell. */
 export function teamMembership(team: InputRecord, userId: string | null | undefined): boolean | undefined {
@@ -18,7 +29,11 @@ function isActiveMember(team: InputRecord, userId: string | null | undefined): b
  * Patches a team and follows the user's membership: member teams stay or enter the team
  * list, others leave it; a team where the user is active becomes the current team.
  */
-export function updateTeamCache(target: CacheOrClient, team: InputRecord | null | undefined, currentUserId?: string | null): void {
+export function updateTeamCache(
+  target: CacheOrClient,
+  team: InputRecord | null | undefined,
+  currentUserId?: string | null,
+): void {
   try {
     if (!team || team.id === undefined || team.id === null) return;
     const cache = getCache(target);

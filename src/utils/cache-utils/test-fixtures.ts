@@ -53,8 +53,16 @@ export function writeList(
   const names = new Set<string>(['id']);
   for (const record of records) for (const key of Object.keys(record)) if (key !== '__typename') names.add(key);
   const selection = [...names].map((name) => (isNested(records, name) ? `${name} { id }` : name)).join(' ');
-  const argText = args ? `(${Object.keys(args).map((key) => `${key}: $${key}`).join(', ')})` : '';
-  const varText = args ? `(${Object.keys(args).map((key) => `$${key}: ${Array.isArray(args[key]) ? '[ID]' : 'ID'}`).join(', ')})` : '';
+  const argText = args
+    ? `(${Object.keys(args)
+        .map((key) => `${key}: $${key}`)
+        .join(', ')})`
+    : '';
+  const varText = args
+    ? `(${Object.keys(args)
+        .map((key) => `$${key}: ${Array.isArray(args[key]) ? '[ID]' : 'ID'}`)
+        .join(', ')})`
+    : '';
   cache.writeQuery({
     query: gql(`query W${varText} { ${field}${argText} { ${selection} } }`),
     variables: args ?? {},

@@ -61,7 +61,12 @@ describe('openWindow', () => {
 
   it('inside the host creates a window once per label; a second request is refused and logged', async () => {
     const { calls, windows } = installFakeHost();
-    const request = { url: 'http://127.0.0.1/meetingroom/m1', mode: 'host-window' as const, label: 'meeting-m1', title: 'Meeting' };
+    const request = {
+      url: 'http://127.0.0.1/meetingroom/m1',
+      mode: 'host-window' as const,
+      label: 'meeting-m1',
+      title: 'Meeting',
+    };
     await openWindowAsync(request);
     await openWindowAsync(request);
     expect(windows).toEqual(['main', 'meeting-m1']);
@@ -108,7 +113,8 @@ describe('setAppBadge', () => {
       beginPath: () => ops.push('beginPath'),
       arc: (...a: number[]) => ops.push(`arc ${a.slice(0, 3).join(',')}`),
       fill: () => ops.push(`fill ${ctx.fillStyle}`),
-      fillText: (t: string, x: number, y: number) => ops.push(`text ${t} ${x},${y} ${ctx.font} ${ctx.fillStyle} ${ctx.textAlign} ${ctx.textBaseline}`),
+      fillText: (t: string, x: number, y: number) =>
+        ops.push(`text ${t} ${x},${y} ${ctx.font} ${ctx.fillStyle} ${ctx.textAlign} ${ctx.textBaseline}`),
       fillStyle: '',
       font: '',
       textAlign: '',

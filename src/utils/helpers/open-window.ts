@@ -51,10 +51,7 @@ async function openHostWindow(
   }
 }
 
-async function openExternal(
-  invoke: (cmd: string, args?: object) => Promise<unknown>,
-  url: string,
-): Promise<void> {
+async function openExternal(invoke: (cmd: string, args?: object) => Promise<unknown>, url: string): Promise<void> {
   try {
     await invoke('plugin:opener|open_url', { url });
     console.log(`${LOG} Opened ${url} in the default browser`);

@@ -48,9 +48,6 @@ export async function initializeApp(pathname: string, steps: StartSteps = defaul
   if (isLightweightRoute(pathname)) {
     return { client: await steps.initializeData(pathname), lightweight: true };
   }
-  const [client] = await Promise.all([
-    steps.initializeData(pathname),
-    steps.loadDashboard().catch(() => undefined),
-  ]);
+  const [client] = await Promise.all([steps.initializeData(pathname), steps.loadDashboard().catch(() => undefined)]);
   return { client, lightweight: false };
 }

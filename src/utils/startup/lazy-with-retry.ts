@@ -37,11 +37,7 @@ function reloadedRecently(env: RetryEnvironment): boolean {
  * still missing the build has changed under the page, so it reloads and never settles
  * (the screen keeps its skeleton until the new page takes over).
  */
-export async function loadWithRetry<T>(
-  load: Loader<T>,
-  retries = 1,
-  env: RetryEnvironment = browserEnvironment,
-): Promise<T> {
+export async function loadWithRetry<T>(load: Loader<T>, retries = 1, env: RetryEnvironment = browserEnvironment): Promise<T> {
   try {
     return await load();
   } catch (error) {

@@ -85,7 +85,9 @@ describe('getDisplayMode', () => {
     [undefined, false, 'browser'],
   ])('standalone flag %s, media query %s → %s', (flag, query, mode) => {
     // jsdom has no matchMedia
-    window.matchMedia = ((q: string) => ({ matches: query && q === '(display-mode: standalone)' })) as unknown as typeof window.matchMedia;
+    window.matchMedia = ((q: string) => ({
+      matches: query && q === '(display-mode: standalone)',
+    })) as unknown as typeof window.matchMedia;
     Object.defineProperty(navigator, 'standalone', { value: flag, configurable: true });
     expect(getDisplayMode()).toBe(mode);
     expect(isPWA()).toBe(mode === 'standalone');

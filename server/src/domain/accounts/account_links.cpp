@@ -1,7 +1,7 @@
 #include "domain/accounts/account_links.hpp"
 
 #include "auth/sessions.hpp"
-#include "http/cookies.hpp"
+#include "input/percent_encoding.hpp"
 
 namespace brisklane::domain::accounts {
 
@@ -11,8 +11,8 @@ constexpr std::int64_t kVerifyLinkSeconds = 7 * 24 * 3600;
 
 std::string account_link(const RequestContext& ctx, const std::string& path,
                          const std::string& email, const std::string& token) {
-  return ctx.origin + path + "?email=" + http::uri_encode_component(email) +
-         "&token=" + http::uri_encode_component(token);
+  return ctx.origin + path + "?email=" + input::encode_uri_component(email) +
+         "&token=" + input::encode_uri_component(token);
 }
 
 std::string verification_link(RequestContext& ctx, const std::string& user_id,

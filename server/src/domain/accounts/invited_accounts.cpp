@@ -1,8 +1,8 @@
 #include "domain/accounts/invited_accounts.hpp"
 
 #include "auth/crypto.hpp"
-#include "domain/accounts/records.hpp"
-#include "http/cookies.hpp"
+#include "domain/directory/records.hpp"
+#include "input/percent_encoding.hpp"
 
 namespace brisklane::domain::accounts {
 
@@ -41,7 +41,7 @@ bool invitation_key_valid(store::Database& db, const std::string& user_id, const
 }
 
 std::string invitation_sign_up_link(const std::string& origin, const std::string& key) {
-  return origin + "/signup/user/i/" + http::uri_encode_component(key);
+  return origin + "/signup/user/i/" + input::encode_uri_component(key);
 }
 
 void complete_invited_account(store::Database& db, const std::string& user_id,
@@ -63,15 +63,15 @@ std::vector<std::string> confirm_pending_memberships(store::Database& db,
        db.query("SELECT team_id FROM team_members WHERE user_id = ? AND invited = 1", {user_id}))
     teams.push_back(store::text(r, "team_id"));
   for (const auto& team : teams) {
-    add_team_member(db, team, user_id);
-    ensure_personal_space(db, team, user_id);
+    directory::add_team_member(db, team, user_id);
+    directory::ensure_personal_space(db, team, user_id);
   }
   for (const auto& r :
        db.query("SELECT m.project_id FROM pending_project_members m JOIN projects p ON p.id = "
                 "m.project_id JOIN team_members t ON t.team_id = p.team_id AND t.user_id = "
                 "m.user_id AND t.invited = 0 WHERE m.user_id = ?",
                 {user_id}))
-    add_project_member(db, store::text(r, "project_id"), user_id);
+    directory::add_project_member(db, store::text(r, "project_id"), user_id);
   db.execute("DELETE FROM pending_project_members WHERE user_id = ?", {user_id});
   return teams;
 }

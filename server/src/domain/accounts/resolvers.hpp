@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::accounts {
 
-// Binds the session, account, team and space-list fields, and their subscriptions.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds sign-up, sign-in, sessions and the account fields, and provides User records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::accounts

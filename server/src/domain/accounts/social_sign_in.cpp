@@ -1,12 +1,15 @@
 #include "domain/accounts/social_sign_in.hpp"
 
 #include "domain/accounts/invited_accounts.hpp"
-#include "domain/accounts/joining.hpp"
-#include "domain/accounts/publish.hpp"
-#include "domain/accounts/records.hpp"
-#include "domain/accounts/session_cookies.hpp"
+#include "domain/accounts/session.hpp"
+#include "domain/directory/joining.hpp"
+#include "domain/directory/publish.hpp"
+#include "domain/directory/records.hpp"
 
 namespace brisklane::domain::accounts {
+
+using namespace directory;
+
 namespace {
 
 std::optional<std::string> user_by_identity(store::Database& db, const SocialIdentity& identity) {

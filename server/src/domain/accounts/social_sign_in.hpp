@@ -38,8 +38,8 @@ class SocialSignInRefused : public std::runtime_error {
 
 // Finds the account by the provider's identity, else by the verified e-mail (and remembers
 // the identity), else creates it as a sign-up would; then joins the asked space and opens a
-// session on `ctx` (the three session cookies). All in one transaction: a refusal or failure
-// leaves nothing half made.
+// session on `ctx` (a session change the transport hands to the browser). All in one transaction: a
+// refusal or failure leaves nothing half made.
 SocialSignIn social_sign_in(RequestContext& ctx, const SocialIdentity& identity,
                             const SocialSignInRequest& request);
 

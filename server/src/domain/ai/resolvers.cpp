@@ -1,13 +1,12 @@
 #include "domain/ai/resolvers.hpp"
 
 #include "domain/membership.hpp"
-#include "domain/reads/arguments.hpp"
 #include "domain/record_table.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::ai {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
@@ -32,36 +31,37 @@ static_assert(has_unique_names(kMessageFields));
 
 // Conversations are private to the user who started them, in the team they were started in.
 json get_ai_conversations(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto team = current_team_of(caller.db, caller.id);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto team = current_team_of(db, me);
   if (!team) return json::array();
   return records_from_rows(
       kConversationFields,
-      caller.db.query(
+      db.query(
           "SELECT id, name, type, last_message, created_at FROM conversations_ai WHERE user_id "
           "= ? AND team_id = ? ORDER BY COALESCE(last_message, created_at) DESC, rowid DESC",
-          {caller.id, *team}));
+          {me, *team}));
 }
 
 json get_ai_messages(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  std::string conversation = reads::id_arg(info, "aiconversation").value_or("");
-  if (!caller.db.query_one("SELECT 1 FROM conversations_ai WHERE id = ? AND user_id = ?",
-                           {conversation, caller.id}))
-    throw reads::not_found("No such conversation");
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  std::string conversation = id_arg(info, "aiconversation").value_or("");
+  if (!db.query_one("SELECT 1 FROM conversations_ai WHERE id = ? AND user_id = ?",
+                    {conversation, me}))
+    throw forbidden("No such conversation");
   return records_from_rows(
       kMessageFields,
-      caller.db.query(
-          "SELECT id, body, type, created_at FROM messages_ai WHERE conversation_id = ? ORDER "
-          "BY created_at DESC, rowid DESC",
-          {conversation}));
+      db.query("SELECT id, body, type, created_at FROM messages_ai WHERE conversation_id = ? ORDER "
+               "BY created_at DESC, rowid DESC",
+               {conversation}));
 }
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getAiConversations", get_ai_conversations);
-  schema.resolve("Query", "getAiMessages", get_ai_messages);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getAiConversations", get_ai_conversations);
+  area.field("Query", "getAiMessages", get_ai_messages);
 }
 
 }  // namespace brisklane::domain::ai

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::ai {
 
-// Binds the caller's assistant conversations and their messages.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the AI assistant's conversations and messages.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::ai

@@ -61,14 +61,6 @@ static_assert(has_unique_names(kReactionFields));
 
 }  // namespace
 
-bool is_privat_member(store::Database& db, const std::string& user_id,
-                      const std::string& privat_id) {
-  return db
-      .query_one("SELECT 1 FROM privat_members WHERE privat_id = ? AND user_id = ?",
-                 {privat_id, user_id})
-      .has_value();
-}
-
 json privats_of(store::Database& db, const std::string& user_id, const std::string& team_id) {
   return records_from_rows(
       kPrivatFields,

@@ -3,14 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "domain/reads/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::chats {
-
-using reads::json;
-
-bool is_privat_member(store::Database& db, const std::string& user_id,
-                      const std::string& privat_id);
 
 // The user's private conversations in the team, most recently written in first.
 json privats_of(store::Database& db, const std::string& user_id, const std::string& team_id);

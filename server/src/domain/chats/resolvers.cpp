@@ -1,16 +1,11 @@
 #include "domain/chats/resolvers.hpp"
 
 #include "domain/chats/records.hpp"
-#include "domain/files/records.hpp"
-#include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
-#include "domain/tasks/records.hpp"
 
 namespace brisklane::domain::chats {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
@@ -18,17 +13,18 @@ namespace {
 constexpr std::int64_t kMessagePage = 20;
 
 json get_privats(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto team = current_team_of(caller.db, caller.id);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto team = current_team_of(db, me);
   if (!team) return json::array();
-  return privats_of(caller.db, caller.id, *team);
+  return privats_of(db, me, *team);
 }
 
 ChatRef chat_of(const ResolveInfo& info) {
   std::optional<ChatRef> chat;
   int named = 0;
   auto take = [&](const char* name, ChatKind kind) {
-    if (auto id = reads::id_arg(info, name)) {
+    if (auto id = id_arg(info, name)) {
       ++named;
       chat = ChatRef{kind, *id};
     }
@@ -37,8 +33,8 @@ ChatRef chat_of(const ResolveInfo& info) {
   take("task", ChatKind::Task);
   take("privat", ChatKind::Privat);
   take("meetingroom", ChatKind::Meetingroom);
-  if (named > 1) throw reads::bad_input("Messages are read from one chat at a time");
-  if (!chat) throw reads::bad_input("Choose a chat to read its messages");
+  if (named > 1) throw bad_input("Messages are read from one chat at a time");
+  if (!chat) throw bad_input("Choose a chat to read its messages");
   return *chat;
 }
 
@@ -46,29 +42,28 @@ bool may_read_chat(store::Database& db, const std::string& me, const ChatRef& ch
   switch (chat.kind) {
     case ChatKind::Project:
       return is_project_member(db, me, chat.id);
-    case ChatKind::Task: {
-      auto project = tasks::project_of_task(db, chat.id);
-      return project && is_project_member(db, me, *project);
-    }
+    case ChatKind::Task:
+      return may_see_task(db, me, chat.id);
     case ChatKind::Privat:
       return is_privat_member(db, me, chat.id);
     case ChatKind::Meetingroom:
-      return meetings::may_see_meetingroom(db, me, chat.id);
+      return may_see_meetingroom(db, me, chat.id);
   }
   return false;
 }
 
 json get_messages(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
   // Invitation pages have no chat of their own yet: nothing to show.
-  bool names_chat = reads::id_arg(info, "project") || reads::id_arg(info, "task") ||
-                    reads::id_arg(info, "privat") || reads::id_arg(info, "meetingroom");
-  if (!names_chat && reads::id_arg(info, "invitation")) return json::array();
+  bool names_chat = id_arg(info, "project") || id_arg(info, "task") || id_arg(info, "privat") ||
+                    id_arg(info, "meetingroom");
+  if (!names_chat && id_arg(info, "invitation")) return json::array();
   ChatRef chat = chat_of(info);
   // `first` counts the newest messages the client already holds; the page continues below.
-  auto page = reads::page_arg(info, "first", nullptr, 0, INT64_MAX);
-  if (!may_read_chat(caller.db, caller.id, chat)) throw reads::not_found("No such chat");
-  return messages_of(caller.db, chat, page.limit, kMessagePage);
+  auto page = page_arg(info, "first", nullptr, 0, INT64_MAX);
+  if (!may_read_chat(db, me, chat)) throw forbidden("No such chat");
+  return messages_of(db, chat, page.limit, kMessagePage);
 }
 
 json of_message(const ResolveInfo& info, json (*read)(store::Database&, const std::string&)) {
@@ -79,30 +74,32 @@ json of_message(const ResolveInfo& info, json (*read)(store::Database&, const st
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getPrivats", get_privats);
-  schema.resolve("Query", "getMessages", get_messages);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getPrivats", get_privats);
+  area.field("Query", "getMessages", get_messages);
 
-  reads::bind_user_list(schema, "Privat", "users",
-                        "SELECT user_id FROM privat_members WHERE privat_id = ? ORDER BY rowid");
+  area.user_list("Privat", "users",
+                 "SELECT user_id FROM privat_members WHERE privat_id = ? ORDER BY rowid");
 
-  reads::bind_user_reference(schema, "Message", "author", "_author");
-  reads::bind_project_reference(schema, "Message", "project", "_project");
-  reads::bind_task_reference(schema, "Message", "task", "_task");
-  reads::bind_reference(schema, "Message", "privat", "_privat", load_privat);
-  reads::bind_reference(schema, "Message", "meetingroom", "_meetingroom",
-                        meetings::load_meetingroom);
-  reads::bind_reference(schema, "Message", "file", "_file", files::load_file);
-  reads::bind_reference(schema, "Message", "parent", "_parent", load_message);
-  schema.resolve("Message", "replies",
-                 [](const ResolveInfo& info) { return of_message(info, replies_of); });
-  schema.resolve("Message", "entities",
-                 [](const ResolveInfo& info) { return of_message(info, entities_of); });
-  schema.resolve("Message", "reactions",
-                 [](const ResolveInfo& info) { return of_message(info, reactions_of); });
+  area.reference("Message", "author", "_author", "User");
+  area.reference("Message", "project", "_project", "Project");
+  area.reference("Message", "task", "_task", "Task");
+  area.reference("Message", "privat", "_privat", "Privat");
+  area.reference("Message", "meetingroom", "_meetingroom", "Meetingroom");
+  area.reference("Message", "file", "_file", "File");
+  area.reference("Message", "parent", "_parent", "Message");
+  area.field("Message", "replies",
+             [](const ResolveInfo& info) { return of_message(info, replies_of); });
+  area.field("Message", "entities",
+             [](const ResolveInfo& info) { return of_message(info, entities_of); });
+  area.field("Message", "reactions",
+             [](const ResolveInfo& info) { return of_message(info, reactions_of); });
 
-  reads::bind_user_reference(schema, "Reaction", "user", "_user");
-  reads::bind_reference(schema, "Reaction", "message", "_message", load_message);
+  area.reference("Reaction", "user", "_user", "User");
+  area.reference("Reaction", "message", "_message", "Message");
+
+  area.provide("Privat", load_privat);
+  area.provide("Message", load_message);
 }
 
 }  // namespace brisklane::domain::chats

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::chats {
 
-// Binds the private conversation list, chat message pages and the message relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds private conversations and chat messages; provides Privat and Message records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::chats

@@ -3,11 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "domain/reads/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::docs {
-
-using reads::json;
 
 json wall_from_row(const store::Row& row);
 std::optional<json> load_wall(store::Database& db, const std::string& id, const std::string&);

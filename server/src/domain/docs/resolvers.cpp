@@ -1,14 +1,11 @@
 #include "domain/docs/resolvers.hpp"
 
 #include "domain/docs/records.hpp"
-#include "domain/files/records.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
 
 namespace brisklane::domain::docs {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
@@ -17,17 +14,16 @@ constexpr std::int64_t kMaxWalls = 1000;
 const char* const kOrderAndPage = " ORDER BY w.updated_at DESC, w.rowid DESC LIMIT ? OFFSET ?";
 
 json get_walls(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto& db = caller.db;
-  const std::string& me = caller.id;
-  auto page = reads::page_arg(info, "limit", "offset", kMaxWalls, kMaxWalls);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto page = page_arg(info, "limit", "offset", kMaxWalls, kMaxWalls);
   std::vector<store::Row> rows;
-  if (auto folder = reads::id_arg(info, "folder")) {
-    if (!files::may_see_folder(db, me, *folder)) throw reads::not_found("No such folder");
+  if (auto folder = id_arg(info, "folder")) {
+    if (!may_see_folder(db, me, *folder)) throw forbidden("No such folder");
     rows = db.query(std::string("SELECT w.* FROM walls w WHERE w.folder_id = ?") + kOrderAndPage,
                     {*folder, page.limit, page.offset});
-  } else if (auto project = reads::id_arg(info, "project")) {
-    if (!is_project_member(db, me, *project)) throw reads::not_found("No such space");
+  } else if (auto project = id_arg(info, "project")) {
+    if (!is_project_member(db, me, *project)) throw forbidden("No such space");
     // A space's list holds the documents outside its folders.
     rows = db.query(
         std::string("SELECT w.* FROM walls w WHERE w.project_id = ? AND w.folder_id IS NULL") +
@@ -50,12 +46,14 @@ json get_walls(const ResolveInfo& info) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getWalls", get_walls);
-  reads::bind_project_reference(schema, "Wall", "project", "_project");
-  reads::bind_reference(schema, "Wall", "folder", "_folder", files::load_folder);
-  reads::bind_task_reference(schema, "Wall", "task", "_task");
-  reads::bind_user_reference(schema, "Wall", "author", "_author");
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getWalls", get_walls);
+  area.reference("Wall", "project", "_project", "Project");
+  area.reference("Wall", "folder", "_folder", "Folder");
+  area.reference("Wall", "task", "_task", "Task");
+  area.reference("Wall", "author", "_author", "User");
+
+  area.provide("Wall", load_wall);
 }
 
 }  // namespace brisklane::domain::docs

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::docs {
 
-// Binds the document list and the document's relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds documents; provides Wall records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::docs

@@ -1,15 +1,11 @@
 #include "domain/events/resolvers.hpp"
 
-#include "domain/accounts/records.hpp"
 #include "domain/events/records.hpp"
-#include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
 
 namespace brisklane::domain::events {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
@@ -18,12 +14,11 @@ constexpr std::int64_t kMaxEvents = 1000;
 // Events the caller wrote, was invited to, or that belong to one of their spaces, that
 // overlap the optional window; soonest first.
 json get_events(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto& db = caller.db;
-  const std::string& me = caller.id;
-  auto page = reads::page_arg(info, "limit", "offset", kMaxEvents, kMaxEvents);
-  store::Value from = store::nullable(reads::id_arg(info, "startDate"));
-  store::Value to = store::nullable(reads::id_arg(info, "endDate"));
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto page = page_arg(info, "limit", "offset", kMaxEvents, kMaxEvents);
+  store::Value from = store::nullable(id_arg(info, "startDate"));
+  store::Value to = store::nullable(id_arg(info, "endDate"));
   auto team = current_team_of(db, me);
   if (!team) return json::array();
   json list = json::array();
@@ -40,24 +35,23 @@ json get_events(const ResolveInfo& info) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getEvents", get_events);
-  reads::bind_reference(schema, "Event", "meet", "_meet", meetings::load_meetingroom);
-  reads::bind_user_reference(schema, "Event", "author", "_author");
-  reads::bind_project_reference(schema, "Event", "project", "_project");
-  reads::bind_reference(schema, "Event", "team", "_team",
-                        [](store::Database& db, const std::string& id, const std::string&) {
-                          return accounts::load_team(db, id);
-                        });
-  reads::bind_user_list(
-      schema, "Event", "usersInvited",
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getEvents", get_events);
+  area.reference("Event", "meet", "_meet", "Meetingroom");
+  area.reference("Event", "author", "_author", "User");
+  area.reference("Event", "project", "_project", "Project");
+  area.reference("Event", "team", "_team", "Team");
+  area.user_list(
+      "Event", "usersInvited",
       "SELECT user_id FROM event_users WHERE event_id = ? AND state = 'invited' ORDER BY rowid");
-  reads::bind_user_list(
-      schema, "Event", "usersAccepted",
+  area.user_list(
+      "Event", "usersAccepted",
       "SELECT user_id FROM event_users WHERE event_id = ? AND state = 'accepted' ORDER BY rowid");
-  reads::bind_user_list(
-      schema, "Event", "usersRejected",
+  area.user_list(
+      "Event", "usersRejected",
       "SELECT user_id FROM event_users WHERE event_id = ? AND state = 'rejected' ORDER BY rowid");
+
+  area.provide("Event", load_event);
 }
 
 }  // namespace brisklane::domain::events

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::events {
 
-// Binds the calendar event list and the event's relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds calendar events; provides Event records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::events

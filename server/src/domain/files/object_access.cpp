@@ -60,6 +60,12 @@ constexpr Layout kLayouts[] = {
 
 }  // namespace
 
+storage::FileStorage& storage_of(const gql::ResolveInfo& info) {
+  storage::FileStorage* files = context_of(info).services->files;
+  if (!files || !files->objects) throw not_configured("Files cannot be stored on this service");
+  return *files;
+}
+
 bool may_store_at(store::Database& db, const std::string& user_id, const storage::ObjectKey& key) {
   if (!is_team_member(db, user_id, key.team())) return false;
   const auto& segments = key.segments;

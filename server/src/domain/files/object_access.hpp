@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "domain/resolver_kit.hpp"
+#include "storage/file_storage.hpp"
 #include "storage/object_key.hpp"
 #include "store/database.hpp"
 
 namespace brisklane::domain::files {
+
+// The service's file storage; not_configured when the service was started without one.
+storage::FileStorage& storage_of(const gql::ResolveInfo& info);
 
 // Who may store and read objects under a storage path. The path's first segment is a team the
 // user belongs to; where the path's layout names a space, chat or task (for example

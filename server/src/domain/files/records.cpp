@@ -12,17 +12,6 @@ const char* const kVisibleFile =
     "(f.project_id IS NULL AND f.task_id IS NULL AND f.privat_id IS NULL AND f.meetingroom_id "
     "IS NULL AND f.author_id = ?))";
 
-bool may_see_folder(store::Database& db, const std::string& user_id, const std::string& folder_id) {
-  return db
-      .query_one(
-          "SELECT 1 FROM folders f WHERE f.id = ? AND (f.project_id IN (SELECT project_id FROM "
-          "project_members WHERE user_id = ?) OR f.task_id IN (SELECT t.id FROM tasks t JOIN "
-          "project_members m ON m.project_id = t.project_id AND m.user_id = ?) OR "
-          "(f.project_id IS NULL AND f.task_id IS NULL AND f.author_id = ?))",
-          {folder_id, user_id, user_id, user_id})
-      .has_value();
-}
-
 constexpr RecordField kFileFields[] = {
     {"__typename", "File", field::Constant},
     {"id", "id", field::Text},

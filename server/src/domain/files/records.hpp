@@ -3,15 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "domain/reads/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::files {
-
-using reads::json;
-
-// A folder is open to the members of its space (or its task's space); a folder of neither
-// belongs to its author alone.
-bool may_see_folder(store::Database& db, const std::string& user_id, const std::string& folder_id);
 
 json file_from_row(const store::Row& row);
 json folder_from_row(const store::Row& row);

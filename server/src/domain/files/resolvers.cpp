@@ -1,27 +1,19 @@
 #include "domain/files/resolvers.hpp"
 
-#include "domain/chats/records.hpp"
 #include "domain/docs/records.hpp"
 #include "domain/files/records.hpp"
-#include "domain/meetings/records.hpp"
+#include "domain/files/storage_resolvers.hpp"
+#include "domain/files/writes.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
-#include "domain/tasks/records.hpp"
 
 namespace brisklane::domain::files {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
 // Lists without a limit are still bounded so that one request stays small.
 constexpr std::int64_t kMaxFiles = 1000;
-
-bool may_see_task(store::Database& db, const std::string& me, const std::string& task) {
-  auto project = tasks::project_of_task(db, task);
-  return project && is_project_member(db, me, *project);
-}
 
 json rows_to_files(const std::vector<store::Row>& rows) {
   json list = json::array();
@@ -30,38 +22,37 @@ json rows_to_files(const std::vector<store::Row>& rows) {
 }
 
 json get_files(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto& db = caller.db;
-  const std::string& me = caller.id;
-  auto page = reads::page_arg(info, "limit", "offset", kMaxFiles, kMaxFiles);
-  store::Value category = store::nullable(reads::id_arg(info, "category"));
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto page = page_arg(info, "limit", "offset", kMaxFiles, kMaxFiles);
+  store::Value category = store::nullable(id_arg(info, "category"));
   const char* const kTail =
       " AND (? IS NULL OR f.category = ?) ORDER BY f.created_at DESC, f.rowid DESC LIMIT ? "
       "OFFSET ?";
 
   // The first scope named decides, as the client's cache matches its lists.
-  if (auto folder = reads::id_arg(info, "folder")) {
+  if (auto folder = id_arg(info, "folder")) {
     // A task's file list travels as the task's id in `folder`.
     if (!may_see_folder(db, me, *folder) && !may_see_task(db, me, *folder))
-      throw reads::not_found("No such folder");
+      throw forbidden("No such folder");
     return rows_to_files(db.query(
         std::string("SELECT f.* FROM files f WHERE (f.folder_id = ? OR f.task_id = ?)") + kTail,
         {*folder, *folder, category, category, page.limit, page.offset}));
   }
-  if (auto task = reads::id_arg(info, "task")) {
-    if (!may_see_task(db, me, *task)) throw reads::not_found("No such task");
+  if (auto task = id_arg(info, "task")) {
+    if (!may_see_task(db, me, *task)) throw forbidden("No such task");
     return rows_to_files(
         db.query(std::string("SELECT f.* FROM files f WHERE f.task_id = ?") + kTail,
                  {*task, category, category, page.limit, page.offset}));
   }
-  if (auto privat = reads::id_arg(info, "privat")) {
-    if (!chats::is_privat_member(db, me, *privat)) throw reads::not_found("No such chat");
+  if (auto privat = id_arg(info, "privat")) {
+    if (!is_privat_member(db, me, *privat)) throw forbidden("No such chat");
     return rows_to_files(
         db.query(std::string("SELECT f.* FROM files f WHERE f.privat_id = ?") + kTail,
                  {*privat, category, category, page.limit, page.offset}));
   }
-  if (auto project = reads::id_arg(info, "project")) {
-    if (!is_project_member(db, me, *project)) throw reads::not_found("No such space");
+  if (auto project = id_arg(info, "project")) {
+    if (!is_project_member(db, me, *project)) throw forbidden("No such space");
     // A space's own list holds its top-level files only.
     return rows_to_files(db.query(
         std::string("SELECT f.* FROM files f WHERE f.project_id = ? AND f.folder_id IS NULL AND "
@@ -77,10 +68,9 @@ json get_files(const ResolveInfo& info) {
 }
 
 json get_folders(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto& db = caller.db;
-  const std::string& me = caller.id;
-  store::Value type = store::nullable(reads::id_arg(info, "type"));
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  store::Value type = store::nullable(id_arg(info, "type"));
   const char* const kTail = " AND (? IS NULL OR f.type = ?) ORDER BY f.created_at, f.rowid";
   json list = json::array();
   auto add = [&](const std::vector<store::Row>& rows) {
@@ -88,15 +78,15 @@ json get_folders(const ResolveInfo& info) {
     return list;
   };
   if (info.args.contains("folder")) {
-    if (auto folder = reads::id_arg(info, "folder")) {
-      if (!may_see_folder(db, me, *folder)) throw reads::not_found("No such folder");
+    if (auto folder = id_arg(info, "folder")) {
+      if (!may_see_folder(db, me, *folder)) throw forbidden("No such folder");
       return add(db.query(std::string("SELECT f.* FROM folders f WHERE f.upfolder_id = ?") + kTail,
                           {*folder, type, type}));
     }
   }
   bool top_level_only = info.args.contains("folder");  // sent as null
-  if (auto project = reads::id_arg(info, "project")) {
-    if (!is_project_member(db, me, *project)) throw reads::not_found("No such space");
+  if (auto project = id_arg(info, "project")) {
+    if (!is_project_member(db, me, *project)) throw forbidden("No such space");
     return add(db.query(
         std::string("SELECT f.* FROM folders f WHERE f.project_id = ? AND f.upfolder_id IS NULL") +
             kTail,
@@ -126,33 +116,39 @@ json by_parent(const ResolveInfo& info, const char* sql, json (*from_row)(const 
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getFiles", get_files);
-  schema.resolve("Query", "getFolders", get_folders);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getFiles", get_files);
+  area.field("Query", "getFolders", get_folders);
 
-  reads::bind_reference(schema, "File", "folder", "_folder", load_folder);
-  reads::bind_user_reference(schema, "File", "author", "_author");
-  reads::bind_project_reference(schema, "File", "project", "_project");
-  reads::bind_task_reference(schema, "File", "task", "_task");
-  reads::bind_reference(schema, "File", "privat", "_privat", chats::load_privat);
-  reads::bind_reference(schema, "File", "meetingroom", "_meetingroom", meetings::load_meetingroom);
+  area.reference("File", "folder", "_folder", "Folder");
+  area.reference("File", "author", "_author", "User");
+  area.reference("File", "project", "_project", "Project");
+  area.reference("File", "task", "_task", "Task");
+  area.reference("File", "privat", "_privat", "Privat");
+  area.reference("File", "meetingroom", "_meetingroom", "Meetingroom");
 
-  reads::bind_reference(schema, "Folder", "upfolder", "_upfolder", load_folder);
-  reads::bind_project_reference(schema, "Folder", "project", "_project");
-  reads::bind_task_reference(schema, "Folder", "task", "_task");
-  reads::bind_user_reference(schema, "Folder", "author", "_author");
-  schema.resolve("Folder", "downfolders", [](const ResolveInfo& info) {
+  area.reference("Folder", "upfolder", "_upfolder", "Folder");
+  area.reference("Folder", "project", "_project", "Project");
+  area.reference("Folder", "task", "_task", "Task");
+  area.reference("Folder", "author", "_author", "User");
+  area.field("Folder", "downfolders", [](const ResolveInfo& info) {
     return by_parent(info, "SELECT * FROM folders WHERE upfolder_id = ? ORDER BY created_at",
                      folder_from_row);
   });
-  schema.resolve("Folder", "files", [](const ResolveInfo& info) {
+  area.field("Folder", "files", [](const ResolveInfo& info) {
     return by_parent(info, "SELECT * FROM files WHERE folder_id = ? ORDER BY created_at DESC",
                      file_from_row);
   });
-  schema.resolve("Folder", "walls", [](const ResolveInfo& info) {
+  area.field("Folder", "walls", [](const ResolveInfo& info) {
     return by_parent(info, "SELECT * FROM walls WHERE folder_id = ? ORDER BY updated_at DESC",
                      docs::wall_from_row);
   });
+
+  area.provide("File", load_file);
+  area.provide("Folder", load_folder);
+
+  bind_storage_resolvers(area);
+  bind_write_resolvers(area);
 }
 
 }  // namespace brisklane::domain::files

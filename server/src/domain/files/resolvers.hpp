@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::files {
 
-// Binds the file and folder lists and their records' relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds files and folders; provides File and Folder records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::files

@@ -7,31 +7,26 @@
 namespace brisklane::domain::files {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
-std::string text_arg(const ResolveInfo& info, const char* name) {
-  auto it = info.args.find(name);
-  return it != info.args.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 storage::ObjectKey checked_key(const std::string& path) {
   storage::KeyCheck checked = storage::parse_object_key(path);
-  if (!checked.key) throw reads::bad_input(checked.error);
+  if (!checked.key) throw bad_input(checked.error);
   return std::move(*checked.key);
 }
 
-json signed_upload_url(storage::FileStorage& storage, const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
+json signed_upload_url(const ResolveInfo& info) {
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  storage::FileStorage& storage = storage_of(info);
   storage::ObjectKey key = checked_key(text_arg(info, "filename"));
   std::string type = text_arg(info, "filetype");
   if (!storage::acceptable_media_type(type))
-    throw reads::bad_input("The file type is not a valid media type");
-  if (!may_store_at(caller.db, caller.id, key))
-    throw reads::not_found("You may not store files at this path");
-  if (storage.objects->find(key)) throw reads::bad_input("A file is already stored at this path");
-  return {{"original", storage::signed_upload_address(storage, key.path, type, caller.id,
+    throw bad_input("The file type is not a valid media type");
+  if (!may_store_at(db, me, key)) throw forbidden("You may not store files at this path");
+  if (storage.objects->find(key)) throw bad_input("A file is already stored at this path");
+  return {{"original", storage::signed_upload_address(storage, key.path, type, me,
                                                       store::epoch_seconds_now())}};
 }
 
@@ -49,9 +44,9 @@ json download_address(storage::FileStorage& storage, const store::Row& file) {
 }
 
 // Answered without a session for shared files: the public file page asks it.
-json signed_download_public_url(storage::FileStorage& storage, const ResolveInfo& info) {
-  auto& ctx = info.context<RequestContext>();
-  auto& db = ctx.services->db;
+json signed_download_public_url(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = db_of(info);
   std::string id = text_arg(info, "file");
   auto file = db.query_one("SELECT * FROM files WHERE id = ?", {id});
   bool allowed = file && store::boolean(*file, "shared");
@@ -61,8 +56,8 @@ json signed_download_public_url(storage::FileStorage& storage, const ResolveInfo
                            {id, me, me, me, me, me})
                   .has_value();
   }
-  if (!allowed) throw reads::not_found("File not found");
-  return download_address(storage, *file);
+  if (!allowed) throw forbidden("File not found");
+  return download_address(storage_of(info), *file);
 }
 
 // A public document shows the pictures it holds: a visitor may have an object of a shared
@@ -78,34 +73,30 @@ bool shown_by_shared_document(store::Database& db, const storage::ObjectKey& key
       .has_value();
 }
 
-json signed_download_public_url_doc(storage::FileStorage& storage, const ResolveInfo& info) {
-  auto& ctx = info.context<RequestContext>();
-  auto& db = ctx.services->db;
+json signed_download_public_url_doc(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = db_of(info);
+  storage::FileStorage& storage = storage_of(info);
   auto path = storage::path_of_address(text_arg(info, "url"));
-  if (!path) throw reads::bad_input("This is not the address of a stored file");
+  if (!path) throw bad_input("This is not the address of a stored file");
   storage::ObjectKey key = checked_key(*path);
   bool allowed =
       (ctx.user_id && may_read_object(db, *ctx.user_id, key)) || shown_by_shared_document(db, key);
-  if (!allowed) throw reads::not_found("File not found");
+  if (!allowed) throw forbidden("File not found");
   if (!storage.objects->find(key)) return nullptr;
   return storage::signed_download_address(storage, key.path, "", store::epoch_seconds_now());
 }
 
 }  // namespace
 
-void bind_storage_resolvers(gql::Schema& schema, storage::FileStorage& storage) {
-  schema.resolve("Query", "signedUploadURL",
-                 [&storage](const ResolveInfo& info) { return signed_upload_url(storage, info); });
-  schema.resolve("Query", "signedDownloadPublicURL", [&storage](const ResolveInfo& info) {
-    return signed_download_public_url(storage, info);
-  });
-  schema.resolve("Query", "signedDownloadPublicURLDoc", [&storage](const ResolveInfo& info) {
-    return signed_download_public_url_doc(storage, info);
-  });
+void bind_storage_resolvers(Binder& area) {
+  area.field("Query", "signedUploadURL", signed_upload_url);
+  area.field("Query", "signedDownloadPublicURL", signed_download_public_url);
+  area.field("Query", "signedDownloadPublicURLDoc", signed_download_public_url_doc);
   // No picture service is configured: there is nothing to suggest, and nothing is asked of
   // anyone outside.
-  schema.resolve("Query", "suggestPics", [](const ResolveInfo& info) {
-    reads::caller_of(info);
+  area.field("Query", "suggestPics", [](const ResolveInfo& info) {
+    caller_of(info);
     return json::array();
   });
 }

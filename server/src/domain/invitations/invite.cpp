@@ -5,9 +5,9 @@
 
 #include "domain/accounts/account_links.hpp"
 #include "domain/accounts/invited_accounts.hpp"
-#include "domain/accounts/records.hpp"
-#include "domain/teams/arguments.hpp"
-#include "http/cookies.hpp"
+#include "domain/directory/records.hpp"
+#include "domain/resolver_kit.hpp"
+#include "input/percent_encoding.hpp"
 
 namespace brisklane::domain::invitations {
 
@@ -47,8 +47,8 @@ std::string normalised_email(const std::string& raw) {
 
 std::string space_invite_link(const std::string& origin, const std::string& space_id,
                               const std::string& invitation) {
-  return origin + "/signup/invite/" + http::uri_encode_component(space_id) + "/" +
-         http::uri_encode_component(invitation);
+  return origin + "/signup/invite/" + input::encode_uri_component(space_id) + "/" +
+         input::encode_uri_component(invitation);
 }
 
 Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
@@ -56,7 +56,7 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
                         const std::string& raw_email) {
   auto& db = ctx.services->db;
   std::string email = normalised_email(raw_email);
-  if (email.empty()) throw workspace::bad_input("Email invalid");
+  if (email.empty()) throw bad_input("Email invalid");
 
   Invitee invitee;
   auto row = db.query_one("SELECT id, is_auth, verified FROM users WHERE email = ?", {email});
@@ -66,16 +66,16 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
     invitee.registered = store::boolean(*row, "is_auth");
     confirmed = invitee.registered && store::boolean(*row, "verified");
   } else {
-    accounts::NewUser user;
+    directory::NewUser user;
     user.email = email;
     user.is_auth = false;
-    invitee.user_id = accounts::insert_user(db, user);
+    invitee.user_id = directory::insert_user(db, user);
   }
   invitee.newly_in_team = !db.query_one(
       "SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, invitee.user_id});
   if (confirmed) {
-    accounts::add_team_member(db, team_id, invitee.user_id);
-    accounts::ensure_personal_space(db, team_id, invitee.user_id);
+    directory::add_team_member(db, team_id, invitee.user_id);
+    directory::ensure_personal_space(db, team_id, invitee.user_id);
   } else {
     db.execute(
         "INSERT INTO team_members (team_id, user_id, invited, created_at) VALUES (?, ?, 1, ?) "
@@ -100,7 +100,7 @@ Invitee invite_by_email(RequestContext& ctx, const std::string& inviter_id,
           "ON CONFLICT (project_id, user_id) DO NOTHING",
           {*space_id, invitee.user_id, store::iso_now()});
     else
-      accounts::add_project_member(db, *space_id, invitee.user_id);
+      directory::add_project_member(db, *space_id, invitee.user_id);
   }
   // Someone already in the team and the space needs no second mail.
   if (!invitee.newly_in_team && !newly_in_space) return invitee;

@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
-#include "domain/accounts/joining.hpp"
-#include "domain/accounts/publish.hpp"
-#include "domain/accounts/records.hpp"
+#include "domain/directory/joining.hpp"
+#include "domain/directory/publish.hpp"
+#include "domain/directory/records.hpp"
+#include "domain/directory/space_rules.hpp"
 #include "domain/invitations/invite.hpp"
 #include "domain/membership.hpp"
-#include "domain/record_columns.hpp"
-#include "domain/spaces/space_rules.hpp"
-#include "domain/teams/arguments.hpp"
 
 namespace brisklane::domain::invitations {
 
 using gql::ResolveInfo;
-using workspace::bad_input;
-using workspace::context;
-using workspace::forbidden;
-using workspace::json;
+using namespace directory;
 
 namespace {
 
@@ -32,8 +27,8 @@ std::vector<std::string> requested_emails(const ResolveInfo& info) {
     if (email.empty()) throw bad_input("Email invalid");
     if (std::find(out.begin(), out.end(), email) == out.end()) out.push_back(email);
   };
-  if (workspace::has_arg(info, "email")) take(workspace::arg_text(info, "email"));
-  std::string text = workspace::arg_text(info, "text");
+  if (given(info, "email")) take(text_arg(info, "email"));
+  std::string text = text_arg(info, "text");
   std::string word;
   for (char c : text + " ") {
     if (c == ',' || c == ';' || c == ' ' || c == '\n' || c == '\r' || c == '\t') {
@@ -48,15 +43,14 @@ std::vector<std::string> requested_emails(const ResolveInfo& info) {
 }
 
 json add_user_team(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string me = require_user(ctx);
-  auto team = current_team_of(db, me);
-  if (!team) throw workspace::not_found("You do not belong to a team");
+  const std::string team = caller_team(info);
   auto emails = requested_emails(info);
-  if (workspace::has_arg(info, "id")) {
+  if (given(info, "id")) {
     // By id only someone the caller already works with, so ids cannot probe for accounts.
-    std::string id = workspace::arg_text(info, "id");
+    std::string id = text_arg(info, "id");
     auto row = db.query_one("SELECT email FROM users WHERE id = ?", {id});
     if (!row || !share_a_team(db, me, id)) throw bad_input("No such user");
     emails.push_back(store::text(*row, "email"));
@@ -66,62 +60,58 @@ json add_user_team(const ResolveInfo& info) {
   std::vector<Invitee> invitees;
   db.transaction([&] {
     for (const auto& email : emails)
-      invitees.push_back(invite_by_email(ctx, me, *team, std::nullopt, email));
+      invitees.push_back(invite_by_email(ctx, me, team, std::nullopt, email));
   });
   bool team_changed = false;
   for (const auto& i : invitees) {
     if (!i.newly_in_team) continue;
-    accounts::publish_user(*ctx.services, i.user_id);
+    publish_user(*ctx.services, i.user_id);
     team_changed = team_changed || i.registered;
   }
-  if (team_changed) accounts::publish_team(*ctx.services, *team);
-  auto t = accounts::load_team(db, *team);
+  if (team_changed) publish_team(*ctx.services, team);
+  auto t = load_team(db, team);
   return t ? *t : json(nullptr);
 }
 
 json join_project(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string me = require_user(ctx);
-  auto space = spaces::space_facts(db, workspace::arg_text(info, "project"));
+  auto space = space_facts(db, text_arg(info, "project"));
   // One answer for a missing space and a closed one: the id must not tell which it is.
-  if (!space || !spaces::may_join(db, me, *space)) throw bad_input(kNoSuchSpace);
+  if (!space || !may_join(db, me, *space)) throw bad_input(kNoSuchSpace);
   bool already = is_project_member(db, me, space->id);
   bool new_in_team = !is_team_member(db, me, space->team_id);
   db.transaction([&] {
-    if (!accounts::join_space(db, me, space->id)) throw bad_input(kNoSuchSpace);
+    if (!join_space(db, me, space->id)) throw bad_input(kNoSuchSpace);
   });
   if (new_in_team) {
-    accounts::publish_team(*ctx.services, space->team_id);
-    accounts::publish_user(*ctx.services, me);
+    publish_team(*ctx.services, space->team_id);
+    publish_user(*ctx.services, me);
   }
-  if (!already) accounts::publish_project(*ctx.services, space->id);
-  auto p = accounts::load_project(db, space->id, me);
+  if (!already) publish_project(*ctx.services, space->id);
+  auto p = load_project(db, space->id, me);
   return p ? *p : json(nullptr);
 }
 
 json get_project_basic(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   auto& db = ctx.services->db;
-  std::string id = workspace::arg_text(info, "id");
+  std::string id = text_arg(info, "id");
   auto row =
       db.query_one("SELECT id, name, logo, color, is_personal FROM projects WHERE id = ?", {id});
   bool member = row && ctx.user_id && is_project_member(db, *ctx.user_id, id);
   if (!row || (store::boolean(*row, "is_personal") && !member)) throw bad_input(kNoSuchSpace);
   // A visitor holding an invite link sees what the page shows and nothing else.
-  return {{"__typename", "Project"},
-          {"id", id},
-          {"name", text_or_null(*row, "name")},
-          {"logo", text_or_null(*row, "logo")},
-          {"color", text_or_null(*row, "color")}};
+  return basic_project_from_row(*row);
 }
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  workspace::bind_field(schema, "Mutation", "addUserTeam", add_user_team);
-  workspace::bind_field(schema, "Mutation", "joinProject", join_project);
-  workspace::bind_field(schema, "Query", "getProjectBasic", get_project_basic);
+void bind_resolvers(Binder& area) {
+  area.field("Mutation", "addUserTeam", add_user_team);
+  area.field("Mutation", "joinProject", join_project);
+  area.field("Query", "getProjectBasic", get_project_basic);
 }
 
 }  // namespace brisklane::domain::invitations

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::invitations {
 
-// Binds inviting to the team by e-mail, joining a space by its invite link, and the public
-// preview of a space shown on that link's page.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds inviting people to a team, joining a space from an invitation and what an invite page
+// shows.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::invitations

@@ -1,6 +1,5 @@
 #include "domain/meetings/records.hpp"
 
-#include "domain/membership.hpp"
 #include "domain/record_table.hpp"
 
 namespace brisklane::domain::meetings {
@@ -52,18 +51,6 @@ constexpr RecordField kVideocallFields[] = {
 static_assert(has_unique_names(kVideocallFields));
 
 }  // namespace
-
-bool may_see_meetingroom(store::Database& db, const std::string& user_id,
-                         const std::string& meetingroom_id) {
-  return db
-      .query_one(
-          "SELECT 1 FROM meetingrooms r WHERE r.id = ? AND (EXISTS (SELECT 1 FROM "
-          "meetingroom_users u WHERE u.meetingroom_id = r.id AND u.user_id = ?) OR EXISTS "
-          "(SELECT 1 FROM project_members p WHERE p.project_id = r.project_id AND p.user_id = "
-          "?))",
-          {meetingroom_id, user_id, user_id})
-      .has_value();
-}
 
 json visible_meetingrooms(store::Database& db, const std::string& user_id,
                           const std::string& team_id) {

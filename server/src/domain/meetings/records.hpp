@@ -3,16 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "domain/reads/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::meetings {
-
-using reads::json;
-
-// A room is open to its listed users (members and the invited) and to the members of the
-// space it belongs to.
-bool may_see_meetingroom(store::Database& db, const std::string& user_id,
-                         const std::string& meetingroom_id);
 
 // Rooms of the team that the user may see, most recently active first.
 json visible_meetingrooms(store::Database& db, const std::string& user_id,

@@ -1,31 +1,29 @@
 #include "domain/meetings/resolvers.hpp"
 
-#include "domain/accounts/records.hpp"
-#include "domain/chats/records.hpp"
 #include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
 #include "domain/record_columns.hpp"
 
 namespace brisklane::domain::meetings {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
 json get_meetingrooms(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto team = current_team_of(caller.db, caller.id);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto team = current_team_of(db, me);
   if (!team) return json::array();
-  return visible_meetingrooms(caller.db, caller.id, *team);
+  return visible_meetingrooms(db, me, *team);
 }
 
 json get_videocalls(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto team = current_team_of(caller.db, caller.id);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto team = current_team_of(db, me);
   if (!team) return json::array();
-  return live_videocalls(caller.db, caller.id, *team);
+  return live_videocalls(db, me, *team);
 }
 
 // The caller's own join details for a call.
@@ -42,33 +40,31 @@ json videocall_attendee(const ResolveInfo& info) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getMeetingrooms", get_meetingrooms);
-  schema.resolve("Query", "getVideocalls", get_videocalls);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getMeetingrooms", get_meetingrooms);
+  area.field("Query", "getVideocalls", get_videocalls);
 
-  reads::bind_project_reference(schema, "Meetingroom", "project", "_project");
-  reads::bind_user_reference(schema, "Meetingroom", "author", "_author");
-  reads::bind_reference(schema, "Meetingroom", "team", "_team",
-                        [](store::Database& db, const std::string& id, const std::string&) {
-                          return accounts::load_team(db, id);
-                        });
-  reads::bind_user_list(
-      schema, "Meetingroom", "users",
+  area.reference("Meetingroom", "project", "_project", "Project");
+  area.reference("Meetingroom", "author", "_author", "User");
+  area.reference("Meetingroom", "team", "_team", "Team");
+  area.user_list(
+      "Meetingroom", "users",
       "SELECT user_id FROM meetingroom_users WHERE meetingroom_id = ? AND role = 'member'");
-  reads::bind_user_list(
-      schema, "Meetingroom", "invited",
+  area.user_list(
+      "Meetingroom", "invited",
       "SELECT user_id FROM meetingroom_users WHERE meetingroom_id = ? AND role = 'invited'");
-  reads::bind_user_list(
-      schema, "Meetingroom", "videousers",
-      "SELECT user_id FROM meetingroom_users WHERE meetingroom_id = ? AND in_call = 1");
+  area.user_list("Meetingroom", "videousers",
+                 "SELECT user_id FROM meetingroom_users WHERE meetingroom_id = ? AND in_call = 1");
 
-  reads::bind_project_reference(schema, "Videocall", "project", "_project");
-  reads::bind_task_reference(schema, "Videocall", "task", "_task");
-  reads::bind_reference(schema, "Videocall", "privat", "_privat", chats::load_privat);
-  reads::bind_reference(schema, "Videocall", "meetingroom", "_meetingroom", load_meetingroom);
-  reads::bind_user_list(schema, "Videocall", "users",
-                        "SELECT user_id FROM videocall_users WHERE videocall_id = ?");
-  schema.resolve("Videocall", "attendee", videocall_attendee);
+  area.reference("Videocall", "project", "_project", "Project");
+  area.reference("Videocall", "task", "_task", "Task");
+  area.reference("Videocall", "privat", "_privat", "Privat");
+  area.reference("Videocall", "meetingroom", "_meetingroom", "Meetingroom");
+  area.user_list("Videocall", "users",
+                 "SELECT user_id FROM videocall_users WHERE videocall_id = ?");
+  area.field("Videocall", "attendee", videocall_attendee);
+
+  area.provide("Meetingroom", load_meetingroom);
 }
 
 }  // namespace brisklane::domain::meetings

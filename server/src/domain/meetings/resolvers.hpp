@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::meetings {
 
-// Binds the meeting room and live call lists and their records' relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds meeting rooms and video calls; provides Meetingroom records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::meetings

@@ -1,18 +1,12 @@
 #include "domain/notifications/resolvers.hpp"
 
-#include "domain/chats/records.hpp"
-#include "domain/docs/records.hpp"
-#include "domain/events/records.hpp"
-#include "domain/files/records.hpp"
-#include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
-#include "domain/reads/references.hpp"
 #include "domain/record_table.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::notifications {
 
 using gql::ResolveInfo;
-using reads::json;
 
 namespace {
 
@@ -41,32 +35,31 @@ static_assert(has_unique_names(kNotificationFields));
 // The caller's own notifications in their current team, newest first; `first` is the page
 // size and `after` the number already held.
 json get_notifications(const ResolveInfo& info) {
-  auto caller = reads::caller_of(info);
-  auto page = reads::page_arg(info, "first", "after", kDefaultPage, kMaxPage);
-  store::Value project = store::nullable(reads::id_arg(info, "project"));
-  auto team = current_team_of(caller.db, caller.id);
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  auto page = page_arg(info, "first", "after", kDefaultPage, kMaxPage);
+  store::Value project = store::nullable(id_arg(info, "project"));
+  auto team = current_team_of(db, me);
   if (!team) return json::array();
   return records_from_rows(
       kNotificationFields,
-      caller.db.query(
-          "SELECT * FROM notifications WHERE user_id = ? AND team_id = ? AND (? IS NULL OR "
-          "project_id = ?) ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
-          {caller.id, *team, project, project, page.limit, page.offset}));
+      db.query("SELECT * FROM notifications WHERE user_id = ? AND team_id = ? AND (? IS NULL OR "
+               "project_id = ?) ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?",
+               {me, *team, project, project, page.limit, page.offset}));
 }
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getNotifications", get_notifications);
-  reads::bind_user_reference(schema, "Notification", "author", "_author");
-  reads::bind_project_reference(schema, "Notification", "project", "_project");
-  reads::bind_reference(schema, "Notification", "privat", "_privat", chats::load_privat);
-  reads::bind_reference(schema, "Notification", "meetingroom", "_meetingroom",
-                        meetings::load_meetingroom);
-  reads::bind_task_reference(schema, "Notification", "task", "_task");
-  reads::bind_reference(schema, "Notification", "file", "_file", files::load_file);
-  reads::bind_reference(schema, "Notification", "doc", "_doc", docs::load_wall);
-  reads::bind_reference(schema, "Notification", "event", "_event", events::load_event);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getNotifications", get_notifications);
+  area.reference("Notification", "author", "_author", "User");
+  area.reference("Notification", "project", "_project", "Project");
+  area.reference("Notification", "privat", "_privat", "Privat");
+  area.reference("Notification", "meetingroom", "_meetingroom", "Meetingroom");
+  area.reference("Notification", "task", "_task", "Task");
+  area.reference("Notification", "file", "_file", "File");
+  area.reference("Notification", "doc", "_doc", "Wall");
+  area.reference("Notification", "event", "_event", "Event");
 }
 
 }  // namespace brisklane::domain::notifications

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::notifications {
 
-// Binds the caller's notification list and the notification's relations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the caller's notifications.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::notifications

@@ -2,24 +2,22 @@
 
 #include <chrono>
 
-#include "domain/context.hpp"
 #include "domain/referrals/referral_token.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::referrals {
 
 namespace {
 
 nlohmann::json get_referral_token(const gql::ResolveInfo& info) {
-  auto& ctx = info.context<RequestContext>();
-  const std::string& me = require_user(ctx);
+  auto& ctx = context_of(info);
+  const std::string& me = caller_of(info);
   const std::string& secret = ctx.services->options.referral_secret;
-  if (secret.empty())
-    throw gql::FieldError("Referrals are not configured", {{"code", "NOT_CONFIGURED"}});
+  if (secret.empty()) throw not_configured("Referrals are not configured");
   // Always the caller's own address: the token speaks for nobody else.
   auto row = ctx.services->db.query_one("SELECT email FROM users WHERE id = ?", {me});
   std::string email = row ? store::text(*row, "email") : std::string();
-  if (email.empty())
-    throw gql::FieldError("Your account has no e-mail address", {{"code", "NOT_FOUND"}});
+  if (email.empty()) throw not_found("Your account has no e-mail address");
   auto now = std::chrono::duration_cast<std::chrono::seconds>(
                  std::chrono::system_clock::now().time_since_epoch())
                  .count();
@@ -28,8 +26,8 @@ nlohmann::json get_referral_token(const gql::ResolveInfo& info) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  schema.resolve("Query", "getReferralToken", get_referral_token);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getReferralToken", get_referral_token);
 }
 
 }  // namespace brisklane::domain::referrals

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::referrals {
 
-// Binds getReferralToken: the signed-in user's referral widget token, only when the operator
-// gave the referral secret.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the referral widget's token.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::referrals

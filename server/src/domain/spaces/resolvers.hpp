@@ -1,11 +1,11 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::spaces {
 
-// Binds the space mutations (create, edit, leave, reorder) and the viewer's own space order.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the space fields: the caller's spaces, creating, editing, leaving and ordering them, their
+// members and unread counts, and space events; provides Project records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::spaces

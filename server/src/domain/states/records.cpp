@@ -40,20 +40,6 @@ json states_of_project(store::Database& db, const std::string& project_id) {
                              {project_id}));
 }
 
-std::optional<std::string> project_of_state(store::Database& db, const std::string& state_id) {
-  auto row = db.query_one("SELECT project_id FROM state_types WHERE id = ?", {state_id});
-  if (!row) return std::nullopt;
-  return store::text(*row, "project_id");
-}
-
-std::optional<std::string> first_state(store::Database& db, const std::string& project_id) {
-  auto row = db.query_one(
-      "SELECT id FROM state_types WHERE project_id = ? ORDER BY position, rowid LIMIT 1",
-      {project_id});
-  if (!row) return std::nullopt;
-  return store::text(*row, "id");
-}
-
 bool is_completion_state(store::Database& db, const std::string& state_id) {
   return db
       .query_one("SELECT 1 FROM state_types WHERE id = ? AND LOWER(value) = 'completed'",

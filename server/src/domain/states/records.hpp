@@ -14,9 +14,6 @@ using json = nlohmann::ordered_json;
 // A column as the StateType type reads it; "_projectId" carries its space.
 std::optional<json> load_state(store::Database& db, const std::string& state_id);
 json states_of_project(store::Database& db, const std::string& project_id);
-std::optional<std::string> project_of_state(store::Database& db, const std::string& state_id);
-// The leftmost column of a space, if it has any.
-std::optional<std::string> first_state(store::Database& db, const std::string& project_id);
 // The completion column: its name, lower-cased, is "completed".
 bool is_completion_state(store::Database& db, const std::string& state_id);
 

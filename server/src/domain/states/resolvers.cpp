@@ -1,19 +1,13 @@
 #include "domain/states/resolvers.hpp"
 
 #include "domain/membership.hpp"
+#include "domain/resolver_kit.hpp"
 #include "domain/states/records.hpp"
-#include "domain/tasks/arguments.hpp"
 #include "domain/tasks/publish.hpp"
 
 namespace brisklane::domain::states {
 
-using gql::json;
 using gql::ResolveInfo;
-using tasks::bad_input;
-using tasks::context_of;
-using tasks::forbidden;
-using tasks::sent;
-using tasks::text_arg;
 
 namespace {
 
@@ -50,7 +44,7 @@ json get_states_project(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
-  auto project = text_arg(info, "project");
+  auto project = id_arg(info, "project");
   if (!project) {
     // Without a space: the caller's personal space, as the board shows it.
     auto team = current_team_of(db, me);
@@ -70,7 +64,7 @@ json create_state(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
-  auto project = text_arg(info, "project");
+  auto project = id_arg(info, "project");
   if (!project || !is_project_member(db, me, *project)) throw forbidden("No such space");
   std::string value = checked_value(info.args.value("value", json()));
   std::int64_t position = 0;
@@ -94,14 +88,15 @@ json update_state(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
-  std::string state = text_arg(info, "state").value_or("");
+  std::string state = id_arg(info, "state").value_or("");
   visible_state_project(db, me, state);
   std::optional<std::string> value;
   std::optional<std::int64_t> icon, position;
   if (sent(info, "value")) value = checked_value(info.args["value"]);
   if (sent(info, "icon")) icon = checked_icon(info.args["icon"]);
   if (sent(info, "position")) {
-    if (!info.args["position"].is_number_integer()) throw bad_input("The position must be a number");
+    if (!info.args["position"].is_number_integer())
+      throw bad_input("The position must be a number");
     position = info.args["position"].get<std::int64_t>();
   }
   db.transaction([&] {
@@ -119,7 +114,7 @@ json delete_state(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
-  std::string state = text_arg(info, "state").value_or("");
+  std::string state = id_arg(info, "state").value_or("");
   std::string project = visible_state_project(db, me, state);
   json deleted = *load_state(db, state);
   std::vector<std::string> moved;
@@ -167,12 +162,16 @@ json update_states(const ResolveInfo& info) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  tasks::bind_field(schema, "Query", "getStatesProject", get_states_project);
-  tasks::bind_field(schema, "Mutation", "createState", create_state);
-  tasks::bind_field(schema, "Mutation", "updateState", update_state);
-  tasks::bind_field(schema, "Mutation", "deleteState", delete_state);
-  tasks::bind_field(schema, "Mutation", "updateStates", update_states);
+void bind_resolvers(Binder& area) {
+  area.field("Query", "getStatesProject", get_states_project);
+  area.field("Mutation", "createState", create_state);
+  area.field("Mutation", "updateState", update_state);
+  area.field("Mutation", "deleteState", delete_state);
+  area.field("Mutation", "updateStates", update_states);
+
+  area.provide("StateType", [](store::Database& db, const std::string& id, const std::string&) {
+    return load_state(db, id);
+  });
 }
 
 }  // namespace brisklane::domain::states

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::states {
 
-// Binds the column list and the column mutations.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the board's columns; provides StateType records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::states

@@ -36,11 +36,12 @@ Civil civil_from_days(std::int64_t z) {
   return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
 }
 
-bool leap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(std::int64_t y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned days_in_month(std::int64_t y, unsigned m) {
-  static constexpr std::array<unsigned, 12> days = {31, 28, 31, 30, 31, 30,
-                                                    31, 31, 30, 31, 30, 31};
+  static constexpr std::array<unsigned, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leap(y) ? 29 : days[m - 1];
 }
 
@@ -89,8 +90,7 @@ std::optional<std::int64_t> parse_iso_ms(std::string_view text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (!r.digits(4, y) || !r.take('-') || !r.digits(2, mo) || !r.take('-') || !r.digits(2, d))
     return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(days_in_month(y, mo)))
-    return std::nullopt;
+  if (mo < 1 || mo > 12 || d < 1 || d > static_cast<int>(days_in_month(y, mo))) return std::nullopt;
   int offset_minutes = 0;
   if (!r.done()) {
     if (!r.take('T') && !r.take(' ')) return std::nullopt;
@@ -160,8 +160,7 @@ DueDateWindow due_date_window(std::int64_t now_ms, int offset_minutes) {
           start_of(local_day + 7), start_of(days_from_civil(y, static_cast<unsigned>(m), d))};
 }
 
-std::string due_date_category(const std::optional<std::string>& deadline,
-                              const DueDateWindow& w) {
+std::string due_date_category(const std::optional<std::string>& deadline, const DueDateWindow& w) {
   if (!deadline) return "unassigned";
   auto normal = normalise_iso(*deadline);
   if (!normal) return "unassigned";

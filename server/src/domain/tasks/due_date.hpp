@@ -21,8 +21,8 @@ struct DueDateWindow {
   std::string now;
   std::string today_start;
   std::string tomorrow_start;
-  std::string day7_start;       // start of the day seven days from today
-  std::string two_months_ago;   // start of today, two calendar months back
+  std::string day7_start;      // start of the day seven days from today
+  std::string two_months_ago;  // start of today, two calendar months back
 };
 
 DueDateWindow due_date_window(std::int64_t now_ms, int offset_minutes = 0);

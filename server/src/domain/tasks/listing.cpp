@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "domain/tasks/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::tasks {
 
@@ -41,9 +41,9 @@ std::string lower(std::string s) {
 }
 
 struct Order {
-  const char* key;   // ORDER BY fragment without direction
-  bool descending;   // natural direction
-  bool nulls_last;   // key may be NULL (deadline)
+  const char* key;  // ORDER BY fragment without direction
+  bool descending;  // natural direction
+  bool nulls_last;  // key may be NULL (deadline)
 };
 
 Order order_for(const TaskQuery& q) {

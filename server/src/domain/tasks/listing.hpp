@@ -13,11 +13,11 @@ namespace brisklane::domain::tasks {
 // What getTasksNew was asked for, already checked against the caller's rights.
 struct TaskQuery {
   std::string viewer;
-  std::string team;                     // the caller's current team (overview scope)
-  std::optional<std::string> project;   // none: every space of the team the caller is in
+  std::string team;                    // the caller's current team (overview scope)
+  std::optional<std::string> project;  // none: every space of the team the caller is in
   std::optional<std::string> state;
   std::optional<std::vector<std::string>> assignees;  // empty: tasks nobody is assigned to
-  std::optional<std::string> duedate;   // a category, or "recently"
+  std::optional<std::string> duedate;                 // a category, or "recently"
   bool only_chat = false;
   std::optional<std::int64_t> first;
   std::int64_t skip = 0;

@@ -6,8 +6,7 @@
 #include <cmath>
 
 #include "domain/membership.hpp"
-#include "domain/states/records.hpp"
-#include "domain/tasks/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 #include "domain/tasks/due_date.hpp"
 #include "domain/tasks/publish.hpp"
 #include "domain/tasks/records.hpp"
@@ -21,6 +20,15 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 1000;
 constexpr std::size_t kMaxIdLength = 64;
+
+// The leftmost column of a space, where new tasks land; none when the space has no columns.
+std::optional<std::string> first_state(store::Database& db, const std::string& project_id) {
+  auto row = db.query_one(
+      "SELECT id FROM state_types WHERE project_id = ? ORDER BY position, rowid LIMIT 1",
+      {project_id});
+  if (!row) return std::nullopt;
+  return store::text(*row, "id");
+}
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
@@ -123,7 +131,7 @@ store::Value yjs_value(const json& v) {
 }
 
 void check_state(store::Database& db, const std::string& state, const std::string& project) {
-  if (states::project_of_state(db, state) != project)
+  if (project_of_state(db, state) != project)
     throw bad_input("The column does not belong to the task's space");
 }
 
@@ -211,7 +219,7 @@ void sync_completion(store::Database& db, const std::string& task, const std::st
 
 // Moves a task and its subtasks to another space; what belongs to the old space is let go.
 void move_tree(store::Database& db, const std::string& task, const std::string& target) {
-  auto first = states::first_state(db, target);
+  auto first = first_state(db, target);
   auto rows = db.query(
       "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT t.id FROM tasks t JOIN tree ON "
       "t.parent_id = tree.id) SELECT id FROM tree",
@@ -249,30 +257,32 @@ json set_task(const ResolveInfo& info) {
   const json& a = info.args;
 
   std::string name = checked_name(a.value("name", json()));
-  std::string id = text_arg(info, "id").value_or(store::new_id());
+  std::string id = id_arg(info, "id").value_or(store::new_id());
   if (!client_id_ok(id)) throw bad_input("A task id holds letters, digits and dashes only");
   if (db.query_one("SELECT 1 FROM tasks WHERE id = ?", {id}))
     throw bad_input("A task with this id already exists");
 
-  auto state = text_arg(info, "stateProject");
-  auto parent = text_arg(info, "parentTask");
-  std::optional<std::string> project = text_arg(info, "project");
-  if (!project && state) project = states::project_of_state(db, *state);
+  auto state = id_arg(info, "stateProject");
+  auto parent = id_arg(info, "parentTask");
+  std::optional<std::string> project = id_arg(info, "project");
+  if (!project && state) project = project_of_state(db, *state);
   if (!project && parent) project = project_of_task(db, *parent);
   if (!project) project = personal_space(db, me);
   if (!project) throw bad_input("Choose a space for the task");
   require_member(db, me, *project);
 
-  if (state) check_state(db, *state, *project);
-  else state = states::first_state(db, *project);
+  if (state)
+    check_state(db, *state, *project);
+  else
+    state = first_state(db, *project);
   if (parent) check_parent(db, *parent, id, *project);
-  auto users = id_list(info, "users");
+  auto users = id_list_arg(info, "users");
   check_users(db, users, *project);
-  auto tags = id_list(info, "tags");
+  auto tags = id_list_arg(info, "tags");
   for (const auto& t : tags) check_tag(db, t, *project);
-  auto sprint = text_arg(info, "sprint");
+  auto sprint = id_arg(info, "sprint");
   if (sprint) check_tag(db, *sprint, *project);
-  auto files = id_list(info, "files");
+  auto files = id_list_arg(info, "files");
 
   std::string now = store::iso_now();
   db.transaction([&] {
@@ -300,12 +310,29 @@ json set_task(const ResolveInfo& info) {
         "position_duedate, length, recurrent_frequency, recurrent_amount, yjs_state, updated, "
         "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?, ?, ?, ?)",
-        {id, *project, store::nullable(state), store::nullable(parent), store::nullable(sprint), me,
-         next_id_code(db, *project), name, opt("color", text_value), opt("logo", text_value),
-         opt("cover", text_value), opt("priority", priority_value),
-         opt("deadline", deadline_value), section, asignee, duedate, opt("length", length_value),
-         opt("recurrentFrequency", text_value), opt("recurrentAmount", amount_value),
-         opt("yjsState", yjs_value), now, now, now});
+        {id,
+         *project,
+         store::nullable(state),
+         store::nullable(parent),
+         store::nullable(sprint),
+         me,
+         next_id_code(db, *project),
+         name,
+         opt("color", text_value),
+         opt("logo", text_value),
+         opt("cover", text_value),
+         opt("priority", priority_value),
+         opt("deadline", deadline_value),
+         section,
+         asignee,
+         duedate,
+         opt("length", length_value),
+         opt("recurrentFrequency", text_value),
+         opt("recurrentAmount", amount_value),
+         opt("yjsState", yjs_value),
+         now,
+         now,
+         now});
     replace_users(db, id, users);
     replace_tags(db, id, tags);
     attach_files(db, files, id, *project);
@@ -320,14 +347,14 @@ json edi_task(const ResolveInfo& info) {
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
   const json& a = info.args;
-  std::string id = text_arg(info, "id").value_or("");
+  std::string id = id_arg(info, "id").value_or("");
   auto current = project_of_task(db, id);
   if (!current || !is_project_member(db, me, *current)) throw bad_input("Wrong Task");
 
   // project (as the client's move sends it) and newproject both name the target space.
   std::string project = *current;
   for (const char* field : {"newproject", "project"}) {
-    if (auto target = text_arg(info, field); target && *target != *current) {
+    if (auto target = id_arg(info, field); target && *target != *current) {
       project = *target;
       break;
     }
@@ -335,17 +362,17 @@ json edi_task(const ResolveInfo& info) {
   bool moving = project != *current;
   if (moving) require_member(db, me, project);
 
-  auto state = text_arg(info, "stateProject");
+  auto state = id_arg(info, "stateProject");
   if (state) check_state(db, *state, project);
-  auto parent = text_arg(info, "parentTask");
+  auto parent = id_arg(info, "parentTask");
   if (parent) check_parent(db, *parent, id, project);
-  auto sprint = text_arg(info, "sprint");
+  auto sprint = id_arg(info, "sprint");
   if (sprint) check_tag(db, *sprint, project);
-  auto users = id_list(info, "users");
+  auto users = id_list_arg(info, "users");
   if (sent(info, "users")) check_users(db, users, project);
-  auto tags = id_list(info, "tags");
+  auto tags = id_list_arg(info, "tags");
   for (const auto& t : tags) check_tag(db, t, project);
-  auto files = id_list(info, "files");
+  auto files = id_list_arg(info, "files");
   std::optional<std::string> name;
   if (sent(info, "name")) name = checked_name(a["name"]);
 
@@ -361,10 +388,12 @@ json edi_task(const ResolveInfo& info) {
     if (sent(info, "stateProject")) {
       // A task always sits in a column: null puts it in the leftmost one.
       set("UPDATE tasks SET state_id = ? WHERE id = ?",
-          store::nullable(state ? state : states::first_state(db, project)));
+          store::nullable(state ? state : first_state(db, project)));
     }
-    if (sent(info, "parentTask")) set("UPDATE tasks SET parent_id = ? WHERE id = ?", store::nullable(parent));
-    if (sent(info, "sprint")) set("UPDATE tasks SET sprint_id = ? WHERE id = ?", store::nullable(sprint));
+    if (sent(info, "parentTask"))
+      set("UPDATE tasks SET parent_id = ? WHERE id = ?", store::nullable(parent));
+    if (sent(info, "sprint"))
+      set("UPDATE tasks SET sprint_id = ? WHERE id = ?", store::nullable(sprint));
     if (sent(info, "color")) set("UPDATE tasks SET color = ? WHERE id = ?", text_value(a["color"]));
     if (sent(info, "logo")) set("UPDATE tasks SET logo = ? WHERE id = ?", text_value(a["logo"]));
     if (sent(info, "cover")) set("UPDATE tasks SET cover = ? WHERE id = ?", text_value(a["cover"]));
@@ -372,7 +401,8 @@ json edi_task(const ResolveInfo& info) {
       set("UPDATE tasks SET priority = ? WHERE id = ?", priority_value(a["priority"]));
     if (sent(info, "deadline"))
       set("UPDATE tasks SET deadline = ? WHERE id = ?", deadline_value(a["deadline"]));
-    if (sent(info, "length")) set("UPDATE tasks SET length = ? WHERE id = ?", length_value(a["length"]));
+    if (sent(info, "length"))
+      set("UPDATE tasks SET length = ? WHERE id = ?", length_value(a["length"]));
     if (sent(info, "recurrentFrequency"))
       set("UPDATE tasks SET recurrent_frequency = ? WHERE id = ?",
           text_value(a["recurrentFrequency"]));

@@ -77,12 +77,6 @@ std::optional<json> load_task(store::Database& db, const std::string& task_id) {
   return task_from_row(*row);
 }
 
-std::optional<std::string> project_of_task(store::Database& db, const std::string& task_id) {
-  auto row = db.query_one("SELECT project_id FROM tasks WHERE id = ?", {task_id});
-  if (!row) return std::nullopt;
-  return store::text(*row, "project_id");
-}
-
 json tag_from_row(const store::Row& row) {
   return record_from_row(kTagFields, row);
 }

@@ -18,7 +18,6 @@ extern const char* const kTaskColumns;
 // relation resolvers (stateProject, project, users, ...) follow.
 json task_from_row(const store::Row& row);
 std::optional<json> load_task(store::Database& db, const std::string& task_id);
-std::optional<std::string> project_of_task(store::Database& db, const std::string& task_id);
 
 json tag_from_row(const store::Row& row);
 

@@ -1,10 +1,8 @@
 #include "domain/tasks/resolvers.hpp"
 
-#include "domain/accounts/records.hpp"
 #include "domain/membership.hpp"
 #include "domain/record_table.hpp"
-#include "domain/states/records.hpp"
-#include "domain/tasks/arguments.hpp"
+#include "domain/resolver_kit.hpp"
 #include "domain/tasks/listing.hpp"
 #include "domain/tasks/mutations.hpp"
 #include "domain/tasks/records.hpp"
@@ -16,15 +14,6 @@ using gql::ResolveInfo;
 
 namespace {
 
-std::string viewer(const ResolveInfo& info) {
-  return context_of(info).user_id.value_or("");
-}
-
-std::optional<std::string> parent_key(const ResolveInfo& info, const char* key) {
-  if (!info.parent.contains(key) || !info.parent[key].is_string()) return std::nullopt;
-  return info.parent[key].get<std::string>();
-}
-
 json get_tasks_new(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
@@ -32,11 +21,10 @@ json get_tasks_new(const ResolveInfo& info) {
   TaskQuery q;
   q.viewer = me;
   q.team = current_team_of(db, me).value_or("");
-  q.project = text_arg(info, "project");
-  q.state = text_arg(info, "stateProject");
-  if (sent(info, "assignees") && !sent_null(info, "assignees"))
-    q.assignees = id_list(info, "assignees");
-  q.duedate = text_arg(info, "duedate");
+  q.project = id_arg(info, "project");
+  q.state = id_arg(info, "stateProject");
+  if (given(info, "assignees")) q.assignees = id_list_arg(info, "assignees");
+  q.duedate = id_arg(info, "duedate");
   q.only_chat =
       info.args.value("onlyChat", json(false)).is_boolean() && info.args.value("onlyChat", false);
   if (auto first = info.args.value("first", json()); first.is_number_integer()) {
@@ -47,12 +35,12 @@ json get_tasks_new(const ResolveInfo& info) {
     if (skip.get<std::int64_t>() < 0) throw bad_input("skip cannot be negative");
     q.skip = skip.get<std::int64_t>();
   }
-  q.sort = text_arg(info, "sort").value_or("");
-  q.direction = text_arg(info, "sortDirection").value_or("");
+  q.sort = id_arg(info, "sort").value_or("");
+  q.direction = id_arg(info, "sortDirection").value_or("");
 
   if (q.project && !is_project_member(db, me, *q.project)) throw forbidden("No such space");
   if (q.state) {
-    auto state_project = states::project_of_state(db, *q.state);
+    auto state_project = project_of_state(db, *q.state);
     if (!state_project || !is_project_member(db, me, *state_project))
       throw forbidden("No such column");
     if (q.project && *q.project != *state_project) return json::array();
@@ -71,7 +59,7 @@ json get_task(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
-  auto task = load_task(db, text_arg(info, "id").value_or(""));
+  auto task = load_task(db, id_arg(info, "id").value_or(""));
   if (!task || !is_project_member(db, me, (*task)["_projectId"].get<std::string>()))
     throw bad_input("Wrong Task");
   return *task;
@@ -83,7 +71,7 @@ json get_tags(const ResolveInfo& info) {
   const std::string& me = require_user(ctx);
   json out = json::array();
   std::vector<store::Row> rows;
-  if (auto project = text_arg(info, "project")) {
+  if (auto project = id_arg(info, "project")) {
     if (!is_project_member(db, me, *project)) throw forbidden("No such space");
     rows = db.query(
         "SELECT id, project_id, name, color, is_sprint FROM tags WHERE project_id = ? ORDER BY "
@@ -102,49 +90,13 @@ json get_tags(const ResolveInfo& info) {
 
 // ---- Task relations (the task itself was visible to the caller) ---------------------------
 
-json task_state(const ResolveInfo& info) {
-  auto id = parent_key(info, "_stateId");
-  if (!id) return nullptr;
-  auto state = states::load_state(db_of(info), *id);
-  return state ? *state : json(nullptr);
-}
-
-json task_project(const ResolveInfo& info) {
-  auto id = parent_key(info, "_projectId");
-  if (!id) return nullptr;
-  auto project = accounts::load_project(db_of(info), *id, viewer(info));
-  return project ? *project : json(nullptr);
-}
-
-json task_parent(const ResolveInfo& info) {
-  auto id = parent_key(info, "_parentId");
-  if (!id) return nullptr;
-  auto task = load_task(db_of(info), *id);
-  return task ? *task : json(nullptr);
-}
-
 json task_sprint(const ResolveInfo& info) {
-  auto id = parent_key(info, "_sprintId");
-  if (!id) return nullptr;
-  auto row = db_of(info).query_one(
-      "SELECT id, project_id, name, color, is_sprint FROM tags WHERE id = ?", {*id});
+  auto id = info.parent.find("_sprintId");
+  if (id == info.parent.end() || !id->is_string()) return nullptr;
+  auto row =
+      db_of(info).query_one("SELECT id, project_id, name, color, is_sprint FROM tags WHERE id = ?",
+                            {id->get<std::string>()});
   return row ? tag_from_row(*row) : json(nullptr);
-}
-
-json task_author(const ResolveInfo& info) {
-  auto id = parent_key(info, "_authorId");
-  if (!id) return nullptr;
-  auto user = accounts::load_user(db_of(info), *id, viewer(info));
-  return user ? *user : json(nullptr);
-}
-
-json users_of(const ResolveInfo& info, const char* sql) {
-  auto& db = db_of(info);
-  json out = json::array();
-  for (const auto& r : db.query(sql, {info.parent.value("id", "")}))
-    if (auto u = accounts::load_user(db, store::text(r, "user_id"), viewer(info)))
-      out.push_back(*u);
-  return out;
 }
 
 json task_tags(const ResolveInfo& info) {
@@ -188,7 +140,7 @@ json task_subtasks(const ResolveInfo& info) {
 }
 
 json task_unread(const ResolveInfo& info) {
-  std::string me = viewer(info);
+  std::string me = viewer_of(info);
   auto row = db_of(info).query_one(
       "SELECT COUNT(*) AS n FROM messages m LEFT JOIN task_followers f ON f.task_id = m.task_id "
       "AND f.user_id = ? WHERE m.task_id = ? AND m.parent_id IS NULL AND (m.author_id IS NULL OR "
@@ -206,30 +158,32 @@ SubscriptionSource open_sub_task(RequestContext& ctx, const json& args) {
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions) {
-  subscriptions["subTask"] = open_sub_task;
+void bind_resolvers(Binder& area) {
+  area.subscription("subTask", open_sub_task);
 
-  bind_field(schema, "Query", "getTasksNew", get_tasks_new);
-  bind_field(schema, "Query", "getTask", get_task);
-  bind_field(schema, "Query", "getTags", get_tags);
-  bind_field(schema, "Mutation", "setTask", set_task);
-  bind_field(schema, "Mutation", "ediTask", edi_task);
+  area.field("Query", "getTasksNew", get_tasks_new);
+  area.field("Query", "getTask", get_task);
+  area.field("Query", "getTags", get_tags);
+  area.field("Mutation", "setTask", set_task);
+  area.field("Mutation", "ediTask", edi_task);
 
-  bind_field(schema, "Task", "stateProject", task_state);
-  bind_field(schema, "Task", "project", task_project);
-  bind_field(schema, "Task", "parentTask", task_parent);
-  bind_field(schema, "Task", "sprint", task_sprint);
-  bind_field(schema, "Task", "author", task_author);
-  bind_field(schema, "Task", "users", [](const ResolveInfo& i) {
-    return users_of(i, "SELECT user_id FROM task_users WHERE task_id = ? ORDER BY rowid");
+  area.reference("Task", "stateProject", "_stateId", "StateType");
+  area.reference("Task", "project", "_projectId", "Project");
+  area.reference("Task", "parentTask", "_parentId", "Task");
+  area.field("Task", "sprint", task_sprint);
+  area.reference("Task", "author", "_authorId", "User");
+  area.user_list("Task", "users",
+                 "SELECT user_id FROM task_users WHERE task_id = ? ORDER BY rowid");
+  area.user_list("Task", "followers",
+                 "SELECT user_id FROM task_followers WHERE task_id = ? ORDER BY rowid");
+  area.field("Task", "tags", task_tags);
+  area.field("Task", "files", task_files);
+  area.field("Task", "subtasks", task_subtasks);
+  area.field("Task", "unread", task_unread);
+
+  area.provide("Task", [](store::Database& db, const std::string& id, const std::string&) {
+    return load_task(db, id);
   });
-  bind_field(schema, "Task", "followers", [](const ResolveInfo& i) {
-    return users_of(i, "SELECT user_id FROM task_followers WHERE task_id = ? ORDER BY rowid");
-  });
-  bind_field(schema, "Task", "tags", task_tags);
-  bind_field(schema, "Task", "files", task_files);
-  bind_field(schema, "Task", "subtasks", task_subtasks);
-  bind_field(schema, "Task", "unread", task_unread);
 }
 
 }  // namespace brisklane::domain::tasks

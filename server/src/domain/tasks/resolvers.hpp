@@ -1,11 +1,11 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::tasks {
 
-// Binds the task list, task, tag list, task mutations, Task relations and subTask.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the task board: task lists, a task, tags, creating and editing tasks, task events;
+// provides Task records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::tasks

@@ -1,20 +1,16 @@
 #include "domain/teams/resolvers.hpp"
 
-#include "domain/accounts/publish.hpp"
-#include "domain/accounts/records.hpp"
+#include "domain/directory/publish.hpp"
+#include "domain/directory/records.hpp"
 #include "domain/membership.hpp"
 #include "domain/record_columns.hpp"
-#include "domain/teams/arguments.hpp"
 #include "domain/teams/team_address.hpp"
 #include "domain/teams/team_membership.hpp"
 
 namespace brisklane::domain::teams {
 
 using gql::ResolveInfo;
-using workspace::bad_input;
-using workspace::context;
-using workspace::forbidden;
-using workspace::json;
+using namespace directory;
 
 namespace {
 
@@ -23,14 +19,47 @@ constexpr const char* kLastTeam = "This is your last Team. You cannot leave your
 
 // The team named by `arg`, which the caller must belong to.
 std::string member_team(const ResolveInfo& info, const std::string& me, const char* arg) {
-  std::string team = workspace::arg_text(info, arg);
-  if (!is_team_member(workspace::db_of(info), me, team)) throw forbidden(kNotMember);
+  std::string team = text_arg(info, arg);
+  if (!is_team_member(db_of(info), me, team)) throw forbidden(kNotMember);
   return team;
 }
 
 json team_record(store::Database& db, const std::string& team) {
-  auto t = accounts::load_team(db, team);
+  auto t = load_team(db, team);
   return t ? *t : json(nullptr);
+}
+
+json get_team(const ResolveInfo& info) {
+  return *load_team(db_of(info), caller_team(info));
+}
+
+json get_teams(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  const std::string& me = caller_of(info);
+  json out = json::array();
+  for (const auto& r :
+       db.query("SELECT team_id FROM team_members WHERE user_id = ? AND invited = 0 ORDER BY "
+                "created_at",
+                {me}))
+    if (auto t = load_team(db, store::text(r, "team_id"))) out.push_back(*t);
+  return out;
+}
+
+json set_team(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = ctx.services->db;
+  const std::string me = require_user(ctx);
+  std::string name = bounded_text(text_arg(info, "name"), "Team name");
+  std::string team;
+  db.transaction([&] {
+    team = create_team(db, name, me);
+    if (given(info, "logo"))
+      db.execute("UPDATE teams SET logo = ? WHERE id = ?", {text_arg(info, "logo"), team});
+    db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {team, me});
+    create_project(db, team, "Personal", me, true);
+  });
+  publish_team(*ctx.services, team);
+  return *load_team(db, team);
 }
 
 // Throws unless `me` may take `user` out of the team (oneself: leaving).
@@ -51,17 +80,16 @@ void remove_member(RequestContext& ctx, const std::string& me, const std::string
 }
 
 json update_team(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string me = require_user(ctx);
   std::string team = member_team(info, me, "team");
 
   // Everything is checked before anything changes.
   std::optional<std::string> name, url;
-  if (workspace::has_arg(info, "name"))
-    name = workspace::checked_name(workspace::arg_text(info, "name"), "Team name");
-  if (workspace::has_arg(info, "url")) {
-    url = workspace::arg_text(info, "url");
+  if (given(info, "name")) name = bounded_text(text_arg(info, "name"), "Team name");
+  if (given(info, "url")) {
+    url = text_arg(info, "url");
     if (!is_valid_team_url(*url))
       throw bad_input(
           "The team address must be 1 to 63 lower-case letters, digits or hyphens, not "
@@ -69,12 +97,12 @@ json update_team(const ResolveInfo& info) {
     if (db.query_one("SELECT 1 FROM teams WHERE url = ? AND id <> ?", {*url, team}))
       throw bad_input("This team address is already taken");
   }
-  bool switching = workspace::has_arg(info, "user");
-  if (switching && workspace::arg_text(info, "user") != me)
+  bool switching = given(info, "user");
+  if (switching && text_arg(info, "user") != me)
     throw forbidden("You can only switch your own team");
   std::optional<std::string> kick;
-  if (workspace::has_arg(info, "kick")) {
-    kick = workspace::arg_text(info, "kick");
+  if (given(info, "kick")) {
+    kick = text_arg(info, "kick");
     check_removal(db, me, team, *kick);
   }
 
@@ -87,34 +115,33 @@ json update_team(const ResolveInfo& info) {
     };
     if (name) set("UPDATE teams SET name = ?, updated_at = ? WHERE id = ?", *name);
     if (url) set("UPDATE teams SET url = ?, updated_at = ? WHERE id = ?", *url);
-    if (workspace::sent(info, "logo"))
+    if (sent(info, "logo"))
       set("UPDATE teams SET logo = ?, updated_at = ? WHERE id = ?",
-          workspace::has_arg(info, "logo") ? store::Value(workspace::arg_text(info, "logo"))
-                                           : store::Value(nullptr));
+          given(info, "logo") ? store::Value(text_arg(info, "logo")) : store::Value(nullptr));
     auto flag = [](bool b) { return store::Value(static_cast<std::int64_t>(b)); };
-    if (auto v = workspace::arg_bool(info, "ambientAnswers"))
+    if (auto v = bool_arg(info, "ambientAnswers"))
       set("UPDATE teams SET ambient_answers = ?, updated_at = ? WHERE id = ?", flag(*v));
-    if (auto v = workspace::arg_bool(info, "brainMention"))
+    if (auto v = bool_arg(info, "brainMention"))
       set("UPDATE teams SET brain_mention = ?, updated_at = ? WHERE id = ?", flag(*v));
-    if (auto v = workspace::arg_bool(info, "reportsAi"))
+    if (auto v = bool_arg(info, "reportsAi"))
       set("UPDATE teams SET reports_ai = ?, updated_at = ? WHERE id = ?", flag(*v));
     if (switching) db.execute("UPDATE users SET current_team_id = ? WHERE id = ?", {team, me});
   });
-  if (changed) accounts::publish_team(*ctx.services, team);
+  if (changed) publish_team(*ctx.services, team);
   if (kick) remove_from_team(*ctx.services, team, *kick);
   return team_record(db, team);
 }
 
 json remove_user_team(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   const std::string me = require_user(ctx);
   std::string team = member_team(info, me, "team");
-  remove_member(ctx, me, team, workspace::arg_text(info, "user"));
+  remove_member(ctx, me, team, text_arg(info, "user"));
   return team_record(ctx.services->db, team);
 }
 
 json leave_team(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   const std::string me = require_user(ctx);
   std::string team = member_team(info, me, "team");
   remove_member(ctx, me, team, me);
@@ -122,11 +149,11 @@ json leave_team(const ResolveInfo& info) {
 }
 
 json configure_workspace(const ResolveInfo& info) {
-  auto& ctx = context(info);
+  auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string me = require_user(ctx);
   std::string team = member_team(info, me, "team");
-  const json& given = info.args.at("onboarding");
+  const json& onboarding = object_arg(info, "onboarding");
   auto row = db.query_one("SELECT onboarding FROM teams WHERE id = ?", {team});
   json stored = row ? stored_json_or(*row, "onboarding", json::object()) : json::object();
   if (!stored.is_object()) stored = json::object();
@@ -134,29 +161,79 @@ json configure_workspace(const ResolveInfo& info) {
   if (!stored.contains("createdAt")) stored["createdAt"] = now;
   stored["updatedAt"] = now;
   for (const char* key : {"role", "teamSize"})
-    if (given.contains(key) && given[key].is_string()) stored[key] = given[key];
+    if (onboarding.contains(key) && onboarding[key].is_string()) stored[key] = onboarding[key];
   for (const char* key : {"workType", "currentTools", "interestedFeatures"}) {
-    if (!given.contains(key) || !given[key].is_array()) continue;
+    if (!onboarding.contains(key) || !onboarding[key].is_array()) continue;
     json list = json::array();
-    for (const auto& v : given[key])
+    for (const auto& v : onboarding[key])
       if (v.is_string()) list.push_back(v);
     stored[key] = list;
   }
   for (const char* key : {"setupWorkspace", "configureWorkspace", "initialModal"})
-    if (given.contains(key) && given[key].is_boolean()) stored[key] = given[key];
+    if (onboarding.contains(key) && onboarding[key].is_boolean()) stored[key] = onboarding[key];
   db.execute("UPDATE teams SET onboarding = ?, updated_at = ? WHERE id = ?",
              {stored.dump(), now, team});
-  accounts::publish_team(*ctx.services, team);
+  publish_team(*ctx.services, team);
   return team_record(db, team);
+}
+
+// ---- relations ------------------------------------------------------------------------------
+
+json user_team(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  const json& team_id = info.parent.contains("_teamId") ? info.parent["_teamId"] : json(nullptr);
+  if (!team_id.is_string()) return nullptr;
+  std::string me = viewer_of(info);
+  if (me.empty() || !is_team_member(db, me, team_id.get<std::string>())) return nullptr;
+  auto team = load_team(db, team_id.get<std::string>());
+  return team ? *team : json(nullptr);
+}
+
+json team_members_field(const ResolveInfo& info, bool invited) {
+  auto& db = db_of(info);
+  std::string me = viewer_of(info);
+  std::string team = info.parent.value("id", "");
+  if (me.empty() || !is_team_member(db, me, team)) return json::array();
+  return team_users(db, team, invited, me);
+}
+
+json team_author(const ResolveInfo& info) {
+  auto& db = db_of(info);
+  std::string me = viewer_of(info);
+  const json& author = info.parent.contains("_authorId") ? info.parent["_authorId"] : json(nullptr);
+  if (!author.is_string() || me.empty() || !is_team_member(db, me, info.parent.value("id", "")))
+    return nullptr;
+  auto user = load_user(db, author.get<std::string>(), me);
+  return user ? *user : json(nullptr);
+}
+
+SubscriptionSource open_sub_team(RequestContext& ctx, const json& args) {
+  const std::string& me = require_user(ctx);
+  if (args.value("user", "") != me) throw forbidden("You can only follow your own teams");
+  return {"subTeam", nullptr};
 }
 
 }  // namespace
 
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry&) {
-  workspace::bind_field(schema, "Mutation", "updateTeam", update_team);
-  workspace::bind_field(schema, "Mutation", "removeUserTeam", remove_user_team);
-  workspace::bind_field(schema, "Mutation", "leaveTeam", leave_team);
-  workspace::bind_field(schema, "Mutation", "configureWorkspace", configure_workspace);
+void bind_resolvers(Binder& area) {
+  area.subscription("subTeam", open_sub_team);
+
+  area.field("Query", "getTeam", get_team);
+  area.field("Query", "getTeams", get_teams);
+  area.field("Mutation", "setTeam", set_team);
+  area.field("Mutation", "updateTeam", update_team);
+  area.field("Mutation", "removeUserTeam", remove_user_team);
+  area.field("Mutation", "leaveTeam", leave_team);
+  area.field("Mutation", "configureWorkspace", configure_workspace);
+
+  area.field("User", "team", user_team);
+  area.field("Team", "users", [](const ResolveInfo& i) { return team_members_field(i, false); });
+  area.field("Team", "invited", [](const ResolveInfo& i) { return team_members_field(i, true); });
+  area.field("Team", "author", team_author);
+
+  area.provide("Team", [](store::Database& db, const std::string& id, const std::string&) {
+    return load_team(db, id);
+  });
 }
 
 }  // namespace brisklane::domain::teams

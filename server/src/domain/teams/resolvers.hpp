@@ -1,11 +1,11 @@
 #pragma once
 
-#include "domain/subscriptions.hpp"
-#include "graphql/engine.hpp"
+#include "domain/resolver_kit.hpp"
 
 namespace brisklane::domain::teams {
 
-// Binds the team mutations: editing, switching, leaving, removing members, workspace set-up.
-void bind_resolvers(gql::Schema& schema, SubscriptionRegistry& subscriptions);
+// Binds the team fields: the caller's teams, creating, editing, switching, leaving and removing
+// members, workspace set-up and team events; provides Team records.
+void bind_resolvers(Binder& area);
 
 }  // namespace brisklane::domain::teams

@@ -2,25 +2,10 @@
 
 #include <vector>
 
-#include "domain/accounts/publish.hpp"
+#include "domain/directory/publish.hpp"
 #include "domain/membership.hpp"
 
 namespace brisklane::domain::teams {
-
-bool is_team_owner(store::Database& db, const std::string& user_id, const std::string& team_id) {
-  return db
-      .query_one(
-          "SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ? AND invited = 0 AND "
-          "role = 'owner'",
-          {team_id, user_id})
-      .has_value();
-}
-
-bool is_team_user(store::Database& db, const std::string& user_id, const std::string& team_id) {
-  return db
-      .query_one("SELECT 1 FROM team_members WHERE team_id = ? AND user_id = ?", {team_id, user_id})
-      .has_value();
-}
 
 int active_team_count(store::Database& db, const std::string& user_id) {
   auto row = db.query_one(
@@ -40,8 +25,8 @@ void remove_from_team(const Services& s, const std::string& team_id, const std::
   // The audience of an event is decided when it is published and its selection is read
   // after this change, so publishing first reaches the leaving member with lists that no
   // longer hold them.
-  accounts::publish_team(s, team_id);
-  for (const auto& space : spaces) accounts::publish_project(s, space);
+  directory::publish_team(s, team_id);
+  for (const auto& space : spaces) directory::publish_project(s, space);
 
   db.transaction([&] {
     bool was_owner = is_team_owner(db, user_id, team_id);

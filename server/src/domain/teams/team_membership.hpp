@@ -6,9 +6,6 @@
 
 namespace brisklane::domain::teams {
 
-bool is_team_owner(store::Database& db, const std::string& user_id, const std::string& team_id);
-// A member, or someone invited who has not registered yet.
-bool is_team_user(store::Database& db, const std::string& user_id, const std::string& team_id);
 int active_team_count(store::Database& db, const std::string& user_id);
 
 // Takes a user out of a team and out of the team's shared spaces (their personal space there

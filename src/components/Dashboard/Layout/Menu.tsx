@@ -46,7 +46,11 @@ export function MenuItem({ onSelect, children, checked }: { onSelect(): void; ch
   return (
     <button type="button" role="menuitem" className="bl-menu-item" aria-checked={checked} onClick={onSelect}>
       {children}
-      {checked && <span className="bl-menu-check" aria-hidden="true">✓</span>}
+      {checked && (
+        <span className="bl-menu-check" aria-hidden="true">
+          ✓
+        </span>
+      )}
     </button>
   );
 }

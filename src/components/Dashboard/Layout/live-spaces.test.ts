@@ -15,7 +15,12 @@ describe('a live space change', () => {
       { project: 's1', category: 'tasks' },
       { keep: false, redirect: '/s2/tasks' },
     ],
-    ['on screen with no screen goes to the space home', space('s1', ['ann']), { project: 's1' }, { keep: false, redirect: '/s2' }],
+    [
+      'on screen with no screen goes to the space home',
+      space('s1', ['ann']),
+      { project: 's1' },
+      { keep: false, redirect: '/s2' },
+    ],
   ])('%s', (_, changed, route, outcome) => {
     expect(spaceEventOutcome(changed, 'me', shown, route)).toEqual(outcome);
   });

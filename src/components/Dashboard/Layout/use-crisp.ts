@@ -39,12 +39,12 @@ export function useCrisp(): void {
   useEffect(() => {
     if (!window.CRISP_WEBSITE_ID) return;
     const insert = () => {
-        if (document.getElementById(CRISP_SCRIPT_ID)) return;
-        const script = document.createElement('script');
-        script.id = CRISP_SCRIPT_ID;
-        script.async = true;
-        script.src = CRISP_LOADER;
-        document.head.appendChild(script);
+      if (document.getElementById(CRISP_SCRIPT_ID)) return;
+      const script = document.createElement('script');
+      script.id = CRISP_SCRIPT_ID;
+      script.async = true;
+      script.src = CRISP_LOADER;
+      document.head.appendChild(script);
     };
     if (typeof window.requestIdleCallback === 'function') {
       const handle = window.requestIdleCallback(insert, { timeout: IDLE_TIMEOUT_MS });

@@ -35,7 +35,9 @@ export function useNewAiChat() {
         const created = data?.setAiConversation;
         if (!created) return;
         cache.updateQuery<{ getAiConversations: AiConversation[] | null }>({ query: GET_AI_CONVERSATIONS }, (list) =>
-          list ? { getAiConversations: [created, ...(list.getAiConversations ?? []).filter((c) => c.id !== created.id)] } : undefined,
+          list
+            ? { getAiConversations: [created, ...(list.getAiConversations ?? []).filter((c) => c.id !== created.id)] }
+            : undefined,
         );
       },
     });

@@ -78,7 +78,9 @@ export function InvitationDialog({ spaceId, onClose }: InvitationDialogProps) {
     <Dialog open onOpenChange={(open) => !open && onClose()}>
       <Dialog.Content variant="light" className="bl-form-dialog" data-testid="invitation-dialog">
         <Dialog.Title>{t('general.invitetospace', 'Invite Members')}</Dialog.Title>
-        <Dialog.Description>{t('general.invitetospaceinfo', 'Invite team mates or guests to join this space')}</Dialog.Description>
+        <Dialog.Description>
+          {t('general.invitetospaceinfo', 'Invite team mates or guests to join this space')}
+        </Dialog.Description>
         <label className="bl-form-section">
           <span className="bl-form-label">
             {t('general.selectspace', 'Choose a {{name}}', { name: t('general.space', 'Space') })}
@@ -112,7 +114,11 @@ export function InvitationDialog({ spaceId, onClose }: InvitationDialogProps) {
               );
             })}
             {selected.map((id) => (
-              <UserChip key={id} user={usersMap.get(id) ?? { id }} onRemove={() => setSelected((ids) => ids.filter((x) => x !== id))} />
+              <UserChip
+                key={id}
+                user={usersMap.get(id) ?? { id }}
+                onRemove={() => setSelected((ids) => ids.filter((x) => x !== id))}
+              />
             ))}
             <button type="button" className="bl-button" onClick={() => setPicking((open) => !open)}>
               {t('general.adduser', 'Add User')}

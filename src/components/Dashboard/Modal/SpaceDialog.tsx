@@ -144,7 +144,14 @@ export function SpaceDialog({ space, onClose }: SpaceDialogProps) {
               Leave space
             </button>
           )}
-          <button type="button" className="bl-button" data-primary="" disabled={busy} aria-busy={busy} onClick={() => void submit()}>
+          <button
+            type="button"
+            className="bl-button"
+            data-primary=""
+            disabled={busy}
+            aria-busy={busy}
+            onClick={() => void submit()}
+          >
             {editing ? 'Save changes' : 'Create space'}
           </button>
         </footer>

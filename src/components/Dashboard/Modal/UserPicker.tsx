@@ -4,8 +4,7 @@ import type { User } from '@/js/types';
 import { useDialog } from '@/tessera';
 import { Avatar } from '../Layout/Avatar';
 
-export const fullName = (user: Pick<User, 'firstname' | 'lastname'>) =>
-  [user.firstname, user.lastname].filter(Boolean).join(' ');
+export const fullName = (user: Pick<User, 'firstname' | 'lastname'>) => [user.firstname, user.lastname].filter(Boolean).join(' ');
 
 /** Users whose full name contains the search text, ignoring case. */
 export function filterUsersByName(users: readonly User[], search: string): User[] {

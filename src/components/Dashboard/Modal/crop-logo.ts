@@ -10,17 +10,7 @@ export async function cropSquareLogo(file: File): Promise<string> {
   canvas.height = LOGO_SIZE;
   const context = canvas.getContext('2d');
   if (!context) throw new Error('The picture could not be drawn.');
-  context.drawImage(
-    bitmap,
-    (bitmap.width - side) / 2,
-    (bitmap.height - side) / 2,
-    side,
-    side,
-    0,
-    0,
-    LOGO_SIZE,
-    LOGO_SIZE,
-  );
+  context.drawImage(bitmap, (bitmap.width - side) / 2, (bitmap.height - side) / 2, side, side, 0, 0, LOGO_SIZE, LOGO_SIZE);
   bitmap.close();
   return canvas.toDataURL('image/png');
 }

@@ -27,7 +27,11 @@ export function blendColor(from: string, to: string, t: number): string {
   const a = channels(from);
   const b = channels(to);
   return `#${a
-    .map((c, i) => Math.round(c + (b[i] - c) * t).toString(16).padStart(2, '0'))
+    .map((c, i) =>
+      Math.round(c + (b[i] - c) * t)
+        .toString(16)
+        .padStart(2, '0'),
+    )
     .join('')}`;
 }
 

@@ -50,10 +50,7 @@ export const LOADING_SHAPES: readonly LoadingShape[] = [
     label: 'Chats',
     color: '#05D6A2',
     secondColor: BACKGROUND,
-    outlines: [
-      polygon([4, 6], [20, 6], [20, 17], [11, 17], [6.5, 20.5], [7, 17], [4, 17]),
-      roundedRect(7.5, 10.5, 9, 2, 1),
-    ],
+    outlines: [polygon([4, 6], [20, 6], [20, 17], [11, 17], [6.5, 20.5], [7, 17], [4, 17]), roundedRect(7.5, 10.5, 9, 2, 1)],
     detail: (
       <g fill="currentColor">
         <circle cx="8.5" cy="11.5" r="1.1" />

@@ -48,9 +48,7 @@ function DialogRoot({ open, defaultOpen = false, onOpenChange, children }: Dialo
   );
   const titleId = useId();
   const descriptionId = useId();
-  return (
-    <DialogContext.Provider value={{ open: isOpen, setOpen, titleId, descriptionId }}>{children}</DialogContext.Provider>
-  );
+  return <DialogContext.Provider value={{ open: isOpen, setOpen, titleId, descriptionId }}>{children}</DialogContext.Provider>;
 }
 
 export interface DialogContentProps extends HTMLAttributes<HTMLDivElement> {

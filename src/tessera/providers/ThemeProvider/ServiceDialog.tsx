@@ -89,7 +89,12 @@ function ServiceDialogBody({ params, onClose }: { params: DialogParams; onClose(
       )}
       <div className="ts-service-dialog__buttons">
         {params.secondaryButton && (
-          <button type="button" className="ts-button" data-variant={params.secondaryButton.variant ?? 'secondary'} onClick={runSecondary}>
+          <button
+            type="button"
+            className="ts-button"
+            data-variant={params.secondaryButton.variant ?? 'secondary'}
+            onClick={runSecondary}
+          >
             {capitalizeWords(params.secondaryButton.text)}
           </button>
         )}

@@ -61,8 +61,18 @@ describe('toasts', () => {
   it('dispatchToast shows the same toast as showToast, with only the variant dot as icon', () => {
     mount();
     act(() => {
-      dispatchToast({ title: 'From the transport', description: 'Service said no', variant: 'warning', icon: <svg data-testid="icon" /> });
-      captured.service!.showToast({ title: 'From a screen', description: 'Service said no', variant: 'warning', icon: <svg data-testid="icon" /> });
+      dispatchToast({
+        title: 'From the transport',
+        description: 'Service said no',
+        variant: 'warning',
+        icon: <svg data-testid="icon" />,
+      });
+      captured.service!.showToast({
+        title: 'From a screen',
+        description: 'Service said no',
+        variant: 'warning',
+        icon: <svg data-testid="icon" />,
+      });
     });
     const [fromEvent, fromHook] = toasts();
     expect(fromEvent.innerHTML.replace(/data-toast-id="\d+"/, '').replace('From the transport', 'X')).toBe(
@@ -147,7 +157,13 @@ describe('dialogs', () => {
     expect(params.primaryButton.onClick).not.toHaveBeenCalled();
 
     const confirm = vi.fn();
-    act(() => captured.service!.openDialog({ title: 'Delete task?', body: 'It cannot be undone', primaryButton: { text: 'delete', onClick: confirm } }));
+    act(() =>
+      captured.service!.openDialog({
+        title: 'Delete task?',
+        body: 'It cannot be undone',
+        primaryButton: { text: 'delete', onClick: confirm },
+      }),
+    );
     expect(screen.queryAllByRole('textbox')).toHaveLength(0);
     expect(screen.queryByLabelText('Close')).toBeNull();
     expect(screen.getByText('It cannot be undone')).toBeTruthy();

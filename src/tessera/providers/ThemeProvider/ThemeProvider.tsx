@@ -6,7 +6,13 @@ import '../../themes/theme.css';
 import { ToastItem } from '../../components/Toast/Toast';
 import { SHOW_TOAST_EVENT } from '../../utils/dispatch-toast';
 import type { ToastParams } from '../../utils/toast-types';
-import { DialogServiceContext, TOOLTIP_DELAY_MS, TooltipDelayContext, type DialogParams, type DialogService } from './dialog-context';
+import {
+  DialogServiceContext,
+  TOOLTIP_DELAY_MS,
+  TooltipDelayContext,
+  type DialogParams,
+  type DialogService,
+} from './dialog-context';
 import { ServiceDialog } from './ServiceDialog';
 import { useToasts } from './use-toasts';
 

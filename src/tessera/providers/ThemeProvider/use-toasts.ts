@@ -31,7 +31,10 @@ export function useToasts() {
       setToasts((list) => [...list, entry]);
       const duration = params.duration ?? DEFAULT_TOAST_DURATION;
       if (Number.isFinite(duration) && duration <= MAX_TIMER_MS) {
-        timers.current.set(entry.id, setTimeout(() => dismiss(entry.id), Math.max(0, duration)));
+        timers.current.set(
+          entry.id,
+          setTimeout(() => dismiss(entry.id), Math.max(0, duration)),
+        );
       }
     },
     [dismiss],

@@ -2,12 +2,7 @@ import type { InMemoryCache } from '@apollo/client';
 import { isDevelopment } from '@/utils/startup/config';
 import { isPWA } from '@/utils/startup/display-mode';
 import { createCache } from './create-cache';
-import {
-  CACHE_SCHEMA_VERSION,
-  CACHE_SCHEMA_VERSION_KEY,
-  createCachePersistence,
-  type SnapshotStorage,
-} from './persistence';
+import { CACHE_SCHEMA_VERSION, CACHE_SCHEMA_VERSION_KEY, createCachePersistence, type SnapshotStorage } from './persistence';
 
 export interface CacheEnvironment {
   isStandalone: () => boolean;
@@ -28,9 +23,7 @@ const defaultEnvironment: CacheEnvironment = {
  * snapshot from another schema version is dropped unread; the restore runs in the
  * background so start-up never waits for it.
  */
-export async function createCacheWithPersistence(
-  environment: CacheEnvironment = defaultEnvironment,
-): Promise<InMemoryCache> {
+export async function createCacheWithPersistence(environment: CacheEnvironment = defaultEnvironment): Promise<InMemoryCache> {
   const cache = createCache();
   if (!environment.isStandalone()) return cache;
   try {

@@ -32,7 +32,11 @@ describe('message pages', () => {
   it('append only messages not yet cached, whatever the page size', () => {
     const cache = createCache();
     const chat = { privat: 'p1' };
-    cache.writeQuery({ query: MESSAGES, variables: { ...chat, first: 2 }, data: { getMessages: [message('m1'), message('m2')] } });
+    cache.writeQuery({
+      query: MESSAGES,
+      variables: { ...chat, first: 2 },
+      data: { getMessages: [message('m1'), message('m2')] },
+    });
     cache.writeQuery({
       query: MESSAGES,
       variables: { ...chat, first: 3 },
@@ -81,7 +85,11 @@ describe('task columns', () => {
     const cache = createCache();
     const task = (id: string) => ({ __typename: 'Task', id });
     const column = { project: 's1', stateProject: 'c1' };
-    cache.writeQuery({ query: TASKS, variables: { ...column, first: 10, skip: 0 }, data: { getTasksNew: [task('t1'), task('t2')] } });
+    cache.writeQuery({
+      query: TASKS,
+      variables: { ...column, first: 10, skip: 0 },
+      data: { getTasksNew: [task('t1'), task('t2')] },
+    });
     cache.writeQuery({ query: TASKS, variables: { project: 's1', stateProject: 'c2' }, data: { getTasksNew: [task('t5')] } });
     cache.writeQuery({ query: TASKS, variables: { ...column, first: 10, skip: 10 }, data: { getTasksNew: [task('t3')] } });
     const read = (variables: object) =>

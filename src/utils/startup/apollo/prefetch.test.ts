@@ -1,39 +1,27 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { ApolloClient, ApolloLink, InMemoryCache } from '@apollo/client';
+import { InMemoryCache } from '@apollo/client';
 import { getMainDefinition } from '@apollo/client/utilities';
 import type { FieldNode, OperationDefinitionNode } from 'graphql';
-import { Observable } from 'rxjs';
+import { scriptedClient } from '@/test-support/apollo';
 import { prefetchInitialData, type PrefetchEnvironment } from './prefetch';
 import { recentChats } from './prefetch-plan';
 
 const SPACE = '65f0c0ffee00000000000001';
 
-interface Sent {
-  name: string;
-  variables: Record<string, unknown>;
-}
-
 type Answers = Record<string, unknown | Error>;
 
-function scriptedClient(answers: Answers = {}) {
-  const sent: Sent[] = [];
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        sent.push({ name: operation.operationName ?? '', variables: operation.variables });
-        const definition = getMainDefinition(operation.query) as OperationDefinitionNode;
-        const field = (definition.selectionSet.selections[0] as FieldNode).name.value;
-        const answer = answers[operation.operationName ?? ''];
-        if (answer instanceof Error) {
-          observer.next({ data: null, errors: [{ message: answer.message, path: [field] }] });
-        } else {
-          observer.next({ data: { [field]: answer ?? null } });
-        }
-        observer.complete();
-      }),
+/** A service that answers each operation's one root field with the named answer, null by default. */
+function answering(answers: Answers = {}) {
+  return scriptedClient(
+    (_variables, operation) => {
+      const definition = getMainDefinition(operation.query) as OperationDefinitionNode;
+      const field = (definition.selectionSet.selections[0] as FieldNode).name.value;
+      const answer = answers[operation.operationName ?? ''];
+      if (answer instanceof Error) return { data: null, errors: [{ message: answer.message, path: [field] }] };
+      return { data: { [field]: answer ?? null } };
+    },
+    { cache: new InMemoryCache() },
   );
-  const client = new ApolloClient({ link, cache: new InMemoryCache() });
-  return { client, sent, names: () => sent.map((request) => request.name) };
 }
 
 function env(pathname: string, storage: Record<string, string> = {}, signedIn = true): PrefetchEnvironment {
@@ -56,14 +44,14 @@ describe('prefetch gate', () => {
     ['in a meeting room', env('/meetingroom/65f0c0ffee00000000000009')],
     ['in the document editor', env('/doceditor/65f0c0ffee00000000000009')],
   ])('sends nothing %s', async (_label, environment) => {
-    const { client, sent } = scriptedClient();
+    const { client, sent } = answering();
     await expect(prefetchInitialData(client, environment)).resolves.toBe(false);
     await vi.advanceTimersByTimeAsync(5000);
     expect(sent).toHaveLength(0);
   });
 
   it('stops after the first stage when the team cannot be read', async () => {
-    const { client, names } = scriptedClient({ GetTeam: new Error('Team not found') });
+    const { client, names } = answering({ GetTeam: new Error('Team not found') });
     await expect(prefetchInitialData(client, env('/overview'))).resolves.toBe(false);
     const firstStage = names().length;
     await vi.advanceTimersByTimeAsync(5000);
@@ -71,14 +59,14 @@ describe('prefetch gate', () => {
   });
 
   it('still succeeds when other critical queries fail', async () => {
-    const { client } = scriptedClient({ GetUsers: new Error('boom'), GetProjects: new Error('boom') });
+    const { client } = answering({ GetUsers: new Error('boom'), GetProjects: new Error('boom') });
     await expect(prefetchInitialData(client, env('/overview'))).resolves.toBe(true);
   });
 });
 
 describe('route queries of the first stage', () => {
   it('asks for one task list per due-date group when the board is grouped by due date', async () => {
-    const { client, sent, names } = scriptedClient();
+    const { client, sent, names } = answering();
     const saved = { [`filters_${SPACE}_tasks`]: JSON.stringify({ group: 'duedate' }) };
     await expect(prefetchInitialData(client, env(`/${SPACE}/tasks`, saved))).resolves.toBe(true);
     expect(names()).toEqual(expect.arrayContaining(CRITICAL));
@@ -94,7 +82,7 @@ describe('route queries of the first stage', () => {
   });
 
   it('asks for the home screen recent work outside a space', async () => {
-    const { client, sent } = scriptedClient();
+    const { client, sent } = answering();
     await prefetchInitialData(client, env('/overview'));
     expect(sent.filter((request) => !CRITICAL.includes(request.name))).toEqual([
       { name: 'GetFiles', variables: {} },
@@ -104,7 +92,7 @@ describe('route queries of the first stage', () => {
   });
 
   it('asks for the files and both folder trees on a space files screen', async () => {
-    const { client, sent } = scriptedClient();
+    const { client, sent } = answering();
     await prefetchInitialData(client, env(`/${SPACE}/files`));
     expect(sent.filter((request) => !CRITICAL.includes(request.name))).toEqual([
       { name: 'GetFiles', variables: { project: SPACE } },
@@ -121,9 +109,16 @@ describe('later stages', () => {
       { __typename: 'StateProject', id: 'c2', position: 1, icon: 'done', value: 'Done' },
     ];
     const privat = {
-      __typename: 'Privat', id: 'p1', logo: null, name: 'Ada', lastMessage: '2026-01-02T00:00:00.000Z', updated: null, unread: 0, users: [],
+      __typename: 'Privat',
+      id: 'p1',
+      logo: null,
+      name: 'Ada',
+      lastMessage: '2026-01-02T00:00:00.000Z',
+      updated: null,
+      unread: 0,
+      users: [],
     };
-    const { client, sent, names } = scriptedClient({
+    const { client, sent, names } = answering({
       GetProjects: [{ __typename: 'Project', id: SPACE }],
       GetStatesProject: columns,
       GetPrivats: [privat],
@@ -159,7 +154,10 @@ describe('recent chats', () => {
 
   it('picks the chats written in most recently and leaves out the personal space', () => {
     const chosen = recentChats({
-      privats: [{ id: 'p-old', lastMessage: at(1) }, { id: 'p-none', lastMessage: null }],
+      privats: [
+        { id: 'p-old', lastMessage: at(1) },
+        { id: 'p-none', lastMessage: null },
+      ],
       projects: [
         { id: 's-personal', isPersonal: true, lastMessage: at(9) },
         { id: 's-team', isPersonal: false, lastMessage: at(5) },

@@ -22,10 +22,7 @@ export function routeChunkFor(pathname: string): keyof RouteChunkLoaders {
 }
 
 /** Loads the current screen's code while the prefetch runs; a failure is left to the screen's own loader. */
-export async function preloadRouteChunk(
-  loaders: RouteChunkLoaders,
-  pathname: string = window.location.pathname,
-): Promise<void> {
+export async function preloadRouteChunk(loaders: RouteChunkLoaders, pathname: string = window.location.pathname): Promise<void> {
   try {
     await loaders[routeChunkFor(pathname)]();
   } catch {

@@ -30,8 +30,7 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
   // The open set starts over whenever the route's space or screen changes.
   const routeKey = `${params.project ?? ''}/${params.category ?? ''}`;
   const [opened, setOpened] = useState<{ routeKey: string; ids: string[] } | null>(null);
-  const expanded =
-    opened && opened.routeKey === routeKey ? opened.ids : expandedSpacesFor(params.project, params.category);
+  const expanded = opened && opened.routeKey === routeKey ? opened.ids : expandedSpacesFor(params.project, params.category);
   const [dragIndex, setDragIndex] = useState<number | null>(null);
   // Drag events can follow each other before a render; the source must not lag behind.
   const dragSource = useRef<number | null>(null);
@@ -51,7 +50,9 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
     return (
       <div className="bl-tree-empty" data-testid="spaces-empty">
         <img src="/images/basiced/Noprojects.svg" alt="" width={96} />
-        <p>{t('messages.empty-state-v1', 'Looks like no {{name}} were uploaded', { name: t('general.space_plural', 'Spaces') })}</p>
+        <p>
+          {t('messages.empty-state-v1', 'Looks like no {{name}} were uploaded', { name: t('general.space_plural', 'Spaces') })}
+        </p>
         <button type="button" className="bl-button" onClick={() => setModal('project')}>
           {t('general.createspace', 'New Space')}
         </button>
@@ -77,11 +78,15 @@ export function NavigationMaster({ previewCategory, isPreview = false }: Navigat
   };
 
   return (
-    <nav className="bl-tree" aria-label={t('general.space_plural', 'Spaces')} onDragEnd={() => {
+    <nav
+      className="bl-tree"
+      aria-label={t('general.space_plural', 'Spaces')}
+      onDragEnd={() => {
         dragSource.current = null;
         setDragIndex(null);
         setDropIndex(null);
-      }}>
+      }}
+    >
       <button
         type="button"
         className="bl-tree-row"

@@ -6,14 +6,7 @@ import { useSpaceData } from '@/hooks/spaces';
 import { BlUserPlus } from '@/tessera';
 import { loadDocsScreen } from '../../Mainscreen/loaders';
 import { useParams } from '@/hooks/use-params-wrapper';
-import {
-  isChatPath,
-  previewKeyFor,
-  railActiveKey,
-  railPath,
-  secondaryPanelShown,
-  type RailKey,
-} from '../../dashboard-route';
+import { isChatPath, previewKeyFor, railActiveKey, railPath, secondaryPanelShown, type RailKey } from '../../dashboard-route';
 import { Workspaces } from '../Workspaces/Workspaces';
 import { SecondaryContent } from './SecondaryContent';
 import { SidebarIcon } from './SidebarIcon';
@@ -91,11 +84,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
         }}
       >
         <Workspaces themeColors={themeColors} />
-        <div
-          className="bl-rail-entries"
-          onPointerEnter={() => setOverlayVisible(true)}
-          onPointerLeave={leaveEntries}
-        >
+        <div className="bl-rail-entries" onPointerEnter={() => setOverlayVisible(true)} onPointerLeave={leaveEntries}>
           {SCREEN_ENTRIES.map(([key, screen]) => entry(key, () => navigate(railPath(project, screen))))}
           <div className="bl-rail-separator" />
           {entry('askai', openAskAi)}

@@ -74,7 +74,11 @@ function ChatTitle({ chat }: { chat: KnownChat }) {
     ) : (
       <Avatar picture={chat.logo} name={chat.name} fallback="P" color={chat.color} size={24} square />
     );
-  const name = <span className="bl-title-name" data-testid="title-name">{chat.name}</span>;
+  const name = (
+    <span className="bl-title-name" data-testid="title-name">
+      {chat.name}
+    </span>
+  );
   return (
     <div className="bl-title" data-testid="title-area">
       {chat.kind === 'project' ? (

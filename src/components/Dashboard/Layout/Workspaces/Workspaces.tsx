@@ -20,11 +20,7 @@ export function Workspaces({ themeColors }: { themeColors: SidebarThemeColors })
         style={{ color: themeColors.icon }}
         onClick={() => setOpen((value) => !value)}
       >
-        {team?.logo ? (
-          <img src={team.logo} alt="" style={{ height: 28, maxWidth: 42, objectFit: 'contain' }} />
-        ) : (
-          <ProductLogo />
-        )}
+        {team?.logo ? <img src={team.logo} alt="" style={{ height: 28, maxWidth: 42, objectFit: 'contain' }} /> : <ProductLogo />}
       </button>
       <Menu open={open} onClose={close} placement="right" label="Teams">
         <TeamSelectorContent onDone={close} />

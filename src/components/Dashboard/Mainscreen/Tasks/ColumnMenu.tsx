@@ -15,7 +15,16 @@ export interface ColumnMenuProps {
 }
 
 /** The column's menu; only built while open. */
-export function ColumnMenu({ isSection, boardView, collapsed, onClose, onToggleCollapsed, onRename, onIcon, onDelete }: ColumnMenuProps) {
+export function ColumnMenu({
+  isSection,
+  boardView,
+  collapsed,
+  onClose,
+  onToggleCollapsed,
+  onRename,
+  onIcon,
+  onDelete,
+}: ColumnMenuProps) {
   const { t } = useTranslation('global');
   const ref = useRef<HTMLDivElement>(null);
   useEffect(() => {
@@ -46,9 +55,7 @@ export function ColumnMenu({ isSection, boardView, collapsed, onClose, onToggleC
           <button type="button" role="menuitem" onClick={act(onRename)}>
             {t('taskmanagement.editname', 'Edit Name')}
           </button>
-          <div className="bl-menu__label">
-            {t('general.edit', 'Edit')} Icon
-          </div>
+          <div className="bl-menu__label">{t('general.edit', 'Edit')} Icon</div>
           <div className="bl-menu__icons">
             {PICKER_STATE_ICONS.map((icon) => (
               <button key={icon} type="button" aria-label={`Icon ${icon}`} onClick={act(() => onIcon(icon))}>

@@ -29,7 +29,16 @@ export interface DisplayMenuProps {
 type Submenu = 'user' | 'priority' | 'list' | 'tag' | null;
 
 /** The "Display" button with its settings menu, and the chips of the active settings. */
-export function DisplayMenu({ filters, defaultFilters, handleFilter, overview, members, tags, spaces, currentUserId }: DisplayMenuProps) {
+export function DisplayMenu({
+  filters,
+  defaultFilters,
+  handleFilter,
+  overview,
+  members,
+  tags,
+  spaces,
+  currentUserId,
+}: DisplayMenuProps) {
   const { t } = useTranslation('global');
   const [open, setOpen] = useState(false);
   const [submenu, setSubmenu] = useState<Submenu>(null);
@@ -60,7 +69,12 @@ export function DisplayMenu({ filters, defaultFilters, handleFilter, overview, m
 
   return (
     <div className="bl-display">
-      <button type="button" className="bl-display__button" data-testid="display-button" onClick={() => setOpen((value) => !value)}>
+      <button
+        type="button"
+        className="bl-display__button"
+        data-testid="display-button"
+        onClick={() => setOpen((value) => !value)}
+      >
         {t('general.display', 'Display')}
         {differsFromDefaults(filters, defaultFilters) && <span className="bl-display__dot" />}
       </button>
@@ -113,7 +127,12 @@ export function DisplayMenu({ filters, defaultFilters, handleFilter, overview, m
               All
             </button>
             {(['user', 'priority', 'list', 'tag'] as const).map((kind) => (
-              <button key={kind} type="button" aria-expanded={submenu === kind} onClick={() => setSubmenu(submenu === kind ? null : kind)}>
+              <button
+                key={kind}
+                type="button"
+                aria-expanded={submenu === kind}
+                onClick={() => setSubmenu(submenu === kind ? null : kind)}
+              >
                 {kind === 'user' ? 'User' : kind === 'priority' ? 'Priority' : kind === 'list' ? 'List' : 'Tag'}
               </button>
             ))}
@@ -129,11 +148,18 @@ export function DisplayMenu({ filters, defaultFilters, handleFilter, overview, m
                 {priority.charAt(0).toUpperCase() + priority.slice(1)}
               </button>
             ))}
-          {submenu === 'list' && options('List', lists.map((tag) => ({ id: tag.id, label: tag.name ?? '' })))}
+          {submenu === 'list' &&
+            options(
+              'List',
+              lists.map((tag) => ({ id: tag.id, label: tag.name ?? '' })),
+            )}
           {submenu === 'tag' && (
             <>
               <input value={tagSearch} placeholder="Search..." onChange={(event) => setTagSearch(event.target.value)} />
-              {options('Tag', plainTags.map((tag) => ({ id: tag.id, label: tag.name ?? '' })))}
+              {options(
+                'Tag',
+                plainTags.map((tag) => ({ id: tag.id, label: tag.name ?? '' })),
+              )}
             </>
           )}
           {!overview && (
@@ -161,7 +187,12 @@ export function DisplayMenu({ filters, defaultFilters, handleFilter, overview, m
             <div className="bl-menu__row">
               <span className="bl-menu__label">{t('taskmanagement.completedtasks', 'Completed Tasks')}</span>
               {(Object.keys(COMPLETED_LABELS) as FilterType['completed'][]).map((completed) => (
-                <button key={completed} type="button" aria-pressed={filters.completed === completed} onClick={() => choose({ completed })}>
+                <button
+                  key={completed}
+                  type="button"
+                  aria-pressed={filters.completed === completed}
+                  onClick={() => choose({ completed })}
+                >
                   {COMPLETED_LABELS[completed]}
                 </button>
               ))}

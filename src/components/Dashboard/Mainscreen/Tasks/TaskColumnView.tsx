@@ -2,13 +2,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { FilterType } from '@/js/types';
 import { useCollapsedColumnsStore, useTaskBoardStore, PERSONAL_SPACE_KEY } from '@/components/stores';
-import {
-  columnTitle,
-  emptyStatePicture,
-  useTaskStateDelete,
-  useTaskStateUpdate,
-  type TaskColumn,
-} from '@/hooks/states';
+import { columnTitle, emptyStatePicture, useTaskStateDelete, useTaskStateUpdate, type TaskColumn } from '@/hooks/states';
 import { useColumnTasks } from '@/hooks/tasks';
 import { ColumnMenu } from './ColumnMenu';
 import { ColumnTitle } from './ColumnTitle';
@@ -120,7 +114,13 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     />
   );
   const menuButton = (
-    <button type="button" className="bl-column__menu-button" aria-label="Column menu" data-testid="column-menu" onClick={() => setMenuOpen((value) => !value)}>
+    <button
+      type="button"
+      className="bl-column__menu-button"
+      aria-label="Column menu"
+      data-testid="column-menu"
+      onClick={() => setMenuOpen((value) => !value)}
+    >
       …
     </button>
   );
@@ -186,7 +186,11 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
       <div className="bl-column" data-testid="task-column" data-column-id={column.id} ref={rootRef}>
         {header}
         <div className="bl-column__body" onScroll={checkNearEnd} ref={bodyRef} data-testid="column-body">
-          {waiting ? <Placeholders count={5} view="card" /> : tasks.map((task) => <TaskItem key={task.id} task={task} view="card" showSpace={!spaceId} />)}
+          {waiting ? (
+            <Placeholders count={5} view="card" />
+          ) : (
+            tasks.map((task) => <TaskItem key={task.id} task={task} view="card" showSpace={!spaceId} />)
+          )}
           {loadingMore && <Placeholders count={1} view="card" />}
           {empty}
         </div>
@@ -208,7 +212,11 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
               <span className="bl-task-row__w600">{t('general.duedate', 'Due Date')}</span>
             </div>
           )}
-          {waiting ? <Placeholders count={5} view="row" /> : tasks.map((task) => <TaskItem key={task.id} task={task} view="row" showSpace={!spaceId} />)}
+          {waiting ? (
+            <Placeholders count={5} view="row" />
+          ) : (
+            tasks.map((task) => <TaskItem key={task.id} task={task} view="row" showSpace={!spaceId} />)
+          )}
           {loadingMore && <Placeholders count={3} view="row" />}
           {hasMore && !loadingMore && !waiting && (
             <button type="button" className="bl-section__more" data-testid="load-more" onClick={() => void loadMore()}>

@@ -1,66 +1,53 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import type { ReactNode } from 'react';
-import { ApolloClient, ApolloLink } from '@apollo/client';
-import { ApolloProvider } from '@apollo/client/react';
-import { Observable } from 'rxjs';
-import { MemoryRouter } from 'react-router-dom';
-import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { ThemeProvider } from '@/tessera/providers/ThemeProvider';
-import { createCache } from '@/utils/apollo/cache/create-cache';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { scriptedClient } from '@/test-support/apollo';
+import { renderWithProviders } from '@/test-support/render';
 import { taskRecord } from '@/utils/cache-utils/test-fixtures';
 import { TasksScreen } from './TasksScreen';
 
 const state = (id: string, value: string, position: number) => ({ __typename: 'StateType', id, value, position, icon: 1 });
 
-function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing', 2)]) {
-  const sent: { name: string; variables: Record<string, unknown> }[] = [];
+async function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing', 2)]) {
   const tasks = [
     taskRecord('t1', { name: 'Write launch notes', stateProject: state('sTodo', 'Todo', 1), positionSection: 1 }),
     taskRecord('t2', { name: 'Fix login', stateProject: state('sTodo', 'Todo', 1), positionSection: 2 }),
     taskRecord('t3', { name: 'Review launch plan', stateProject: state('sDoing', 'Doing', 2), priority: 3 }),
   ];
-  const answer = (name: string, variables: Record<string, unknown>): Record<string, unknown> => {
-    switch (name) {
+  const { client, sent } = scriptedClient((variables, operation) => {
+    switch (operation.operationName) {
       case 'GetStatesProject':
-        return { getStatesProject: states };
+        return { data: { getStatesProject: states } };
       case 'GetTasksNew':
-        return { getTasksNew: tasks.filter((task) => !variables.stateProject || (task.stateProject as { id: string }).id === variables.stateProject) };
-      case 'UpdateState':
-        return { updateState: { ...states.find((entry) => entry.id === variables.state), ...variables, id: variables.state, state: undefined } };
+        return {
+          data: {
+            getTasksNew: tasks.filter(
+              (task) => !variables.stateProject || (task.stateProject as { id: string }).id === variables.stateProject,
+            ),
+          },
+        };
+      case 'UpdateState': {
+        const { state: id, ...changes } = variables;
+        return { data: { updateState: { ...states.find((entry) => entry.id === id), ...changes, id } } };
+      }
       case 'GetUsers':
-        return { getUsers: [] };
+        return { data: { getUsers: [] } };
       case 'GetProjects':
-        return { getProjects: [] };
+        return { data: { getProjects: [] } };
       case 'GetTags':
-        return { getTags: [] };
+        return { data: { getTags: [] } };
       default:
-        return { getUser: null };
+        return { data: { getUser: null } };
     }
-  };
-  const link = new ApolloLink(
-    (operation) =>
-      new Observable((observer) => {
-        sent.push({ name: operation.operationName ?? '', variables: operation.variables });
-        const data = answer(operation.operationName ?? '', operation.variables);
-        if ('updateState' in data) delete (data.updateState as Record<string, unknown>).state;
-        observer.next({ data });
-        observer.complete();
-      }),
-  );
-  const client = new ApolloClient({ cache: createCache(), link });
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <ApolloProvider client={client}>
-      <ThemeProvider>
-        <MemoryRouter>{children}</MemoryRouter>
-      </ThemeProvider>
-    </ApolloProvider>
-  );
-  render(<TasksScreen spaceId="p1" listId={null} />, { wrapper });
+  });
+  await renderWithProviders(<TasksScreen spaceId="p1" listId={null} />, { client, theme: true });
   return { sent };
 }
 
 const column = (id: string) => screen.getAllByTestId('task-column').find((element) => element.dataset.columnId === id)!;
-const namesIn = (element: HTMLElement) => within(element).queryAllByText(/./, { selector: '.bl-task__name' }).map((node) => node.textContent);
+const namesIn = (element: HTMLElement) =>
+  within(element)
+    .queryAllByText(/./, { selector: '.bl-task__name' })
+    .map((node) => node.textContent);
 
 afterEach(() => {
   cleanup();
@@ -69,7 +56,7 @@ afterEach(() => {
 
 describe('TasksScreen', () => {
   it('shows each state column with its own tasks, narrowed by the search, and the same tasks as a list', async () => {
-    setup();
+    await setup();
     await waitFor(() => expect(namesIn(column('sTodo'))).toEqual(['Write launch notes', 'Fix login']));
     expect(namesIn(column('sDoing'))).toEqual(['Review launch plan']);
 
@@ -85,7 +72,7 @@ describe('TasksScreen', () => {
   });
 
   it('renames in place: Escape sends nothing, Enter sends the new name', async () => {
-    const { sent } = setup();
+    const { sent } = await setup();
     await waitFor(() => expect(column('sTodo')).toBeTruthy());
     const openRename = () => {
       fireEvent.click(within(column('sTodo')).getByTestId('column-menu'));
@@ -107,7 +94,7 @@ describe('TasksScreen', () => {
   });
 
   it('refuses to delete the last state of a space', async () => {
-    const { sent } = setup([state('sOnly', 'Only', 1)]);
+    const { sent } = await setup([state('sOnly', 'Only', 1)]);
     await waitFor(() => expect(column('sOnly')).toBeTruthy());
     fireEvent.click(within(column('sOnly')).getByTestId('column-menu'));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));

@@ -74,7 +74,13 @@ export function TasksScreen(props: TasksScreenProps) {
 
   const board = filters.grid;
   return (
-    <div className="bl-tasks" data-screen="tasks" data-testid="tasks-screen" data-view={board ? 'board' : 'list'} data-group={filters.group}>
+    <div
+      className="bl-tasks"
+      data-screen="tasks"
+      data-testid="tasks-screen"
+      data-view={board ? 'board' : 'list'}
+      data-group={filters.group}
+    >
       <h1 className="bl-visually-hidden">{t('screens.tasks', 'Tasks')}</h1>
       <div className="bl-tasks__toolbar">
         <input

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Fails when a C++ file of the service, the host or the benchmarks departs from .clang-format.
+# `--fix` rewrites them instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t files < <(git ls-files -co --exclude-standard 'server/*.cpp' 'server/*.hpp' 'host/*.cpp' \
+  'host/*.hpp' 'bench/*.cpp' 'bench/*.hpp')
+if [[ "${1:-}" == "--fix" ]]; then
+  clang-format -i "${files[@]}"
+else
+  clang-format --dry-run --Werror "${files[@]}"
+fi
