@@ -16,6 +16,9 @@ storage::TransferAccess access_rules(GraphqlApp& app) {
   access.uploader_may_write = [&app](const std::string& uploader, const storage::ObjectKey& key) {
     return domain::files::may_store_at(app.services.db, uploader, key);
   };
+  access.basis_holds = [&app](const std::string& basis, const storage::ObjectKey& key) {
+    return domain::files::download_basis_holds(app.services.db, basis, key);
+  };
   return access;
 }
 

@@ -17,9 +17,10 @@ std::string signed_upload_address(const FileStorage& storage, std::string_view p
 }
 
 std::string signed_download_address(const FileStorage& storage, std::string_view path,
-                                    std::string_view filename, std::int64_t now) {
+                                    std::string_view filename, std::string_view basis,
+                                    std::int64_t now) {
   DownloadGrant grant{std::string(path), now + storage.settings.download_seconds,
-                      std::string(filename)};
+                      std::string(filename), std::string(basis)};
   return object_address(storage, path) + "?" + download_query(storage.key, grant);
 }
 

@@ -47,9 +47,10 @@ std::string signed_upload_address(const FileStorage& storage, std::string_view p
                                   std::string_view content_type, std::string_view uploader,
                                   std::int64_t now);
 // The address that serves the object to anyone for settings.download_seconds, offering it
-// under `filename` when saved.
+// under `filename` when saved, while `basis` still holds (see DownloadGrant).
 std::string signed_download_address(const FileStorage& storage, std::string_view path,
-                                    std::string_view filename, std::int64_t now);
+                                    std::string_view filename, std::string_view basis,
+                                    std::int64_t now);
 
 // The storage path inside one of our addresses (absolute or root-relative, with or without a
 // query), or nullopt when the address is not under /files/. The path is not checked yet.

@@ -48,6 +48,15 @@ bool make_parents(const fs::path& file) {
 
 class LocalDiskStore;
 
+// Removes the folders above `file` that the removal left empty, up to `root` (kept).
+void remove_empty_parents(const fs::path& root, fs::path file) {
+  for (fs::path folder = file.parent_path(); folder != root && folder.has_relative_path();
+       folder = folder.parent_path()) {
+    // rmdir() removes only an empty folder, so an object arriving meanwhile keeps its own.
+    if (::rmdir(folder.c_str()) != 0) return;
+  }
+}
+
 class LocalDiskWriter : public ObjectWriter {
  public:
   LocalDiskWriter(int fd, fs::path incoming, fs::path object, fs::path type_file,
@@ -74,9 +83,15 @@ class LocalDiskWriter : public ObjectWriter {
     ::close(fd_);
     fd_ = -1;
     if (!synced) return Commit::Failed;
-    if (!make_parents(object_)) return Commit::Exists;
-    // link() never replaces: of two uploads to one key, the first to finish wins.
-    if (::link(incoming_.c_str(), object_.c_str()) != 0) {
+    // link() never replaces: of two uploads to one key, the first to finish wins. A removal
+    // may take away an empty folder between making it and linking into it: then once more.
+    int linked = -1;
+    for (int attempt = 0; attempt < 2 && linked != 0; ++attempt) {
+      if (!make_parents(object_)) return Commit::Exists;
+      linked = ::link(incoming_.c_str(), object_.c_str());
+      if (linked != 0 && errno != ENOENT) break;
+    }
+    if (linked != 0) {
       return errno == EEXIST || errno == EISDIR || errno == ENOTDIR ? Commit::Exists
                                                                     : Commit::Failed;
     }
@@ -166,6 +181,8 @@ class LocalDiskStore : public ObjectStore {
     std::error_code ec;
     bool removed = fs::remove(objects_ / key.path, ec);
     fs::remove(types_ / key.path, ec);
+    remove_empty_parents(objects_, objects_ / key.path);
+    remove_empty_parents(types_, types_ / key.path);
     return removed;
   }
 

@@ -105,6 +105,8 @@ http::Response serve_stored_file(const FileStorage& storage, const TransferAcces
   DownloadGrant grant;
   switch (check_download(storage.key, key.path, request.query, now, grant)) {
     case GrantCheck::Valid:
+      if (!grant.basis.empty() && (!access.basis_holds || !access.basis_holds(grant.basis, key)))
+        return text_answer(403, "This download address is no longer valid");
       break;
     case GrantCheck::Unsigned:
       if (!access.member_may_read || !access.member_may_read(request, key))

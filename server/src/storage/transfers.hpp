@@ -19,6 +19,9 @@ struct TransferAccess {
   // Whether the uploader named in a genuine upload grant may still store under the key (the
   // grant may have been made before they left the team).
   std::function<bool(const std::string& uploader, const ObjectKey&)> uploader_may_write;
+  // Whether the reason a signed download address was handed out still holds (its basis, never
+  // empty here): a file no longer shared or deleted closes the addresses given for it.
+  std::function<bool(const std::string& basis, const ObjectKey&)> basis_holds;
 };
 
 // Answers GET and HEAD under /files/: 200, 206, 304, 400, 403, 404 or 416.

@@ -33,6 +33,7 @@ std::string download_text(const DownloadGrant& g) {
   append_field(text, g.path);
   append_field(text, std::to_string(g.expires));
   append_field(text, g.filename);
+  append_field(text, g.basis);
   return text;
 }
 
@@ -80,6 +81,7 @@ std::string upload_query(const SigningKey& key, const UploadGrant& grant) {
 std::string download_query(const SigningKey& key, const DownloadGrant& grant) {
   std::string query = "expires=" + std::to_string(grant.expires);
   if (!grant.filename.empty()) query += "&name=" + encode(grant.filename);
+  if (!grant.basis.empty()) query += "&for=" + encode(grant.basis);
   return query + "&sig=" + signature(key, download_text(grant));
 }
 
@@ -126,6 +128,7 @@ GrantCheck check_download(const SigningKey& key, std::string_view path, std::str
   DownloadGrant read;
   read.path = std::string(path);
   read.filename = value_of(params, "name");
+  read.basis = value_of(params, "for");
   if (!parse_seconds(value_of(params, "expires"), read.expires)) return GrantCheck::Malformed;
   if (!signature_matches(key, download_text(read), sig)) return GrantCheck::BadSignature;
   if (now > read.expires) return GrantCheck::Expired;

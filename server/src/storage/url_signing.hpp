@@ -1,8 +1,8 @@
 // Include as "storage/url_signing.hpp"; part of the CMake target brisklane_storage.
 // Signed storage addresses: HMAC-SHA256 over every field that decides what a request may do,
 // so none of them can be changed without the key. An upload grant binds the path, the media
-// type, the uploader and the expiry; a download grant binds the path, the expiry and the name
-// the file is saved under.
+// type, the uploader and the expiry; a download grant binds the path, the expiry, the name
+// the file is saved under and the reason it was handed out.
 #pragma once
 
 #include <array>
@@ -26,6 +26,10 @@ struct DownloadGrant {
   std::string path;
   std::int64_t expires = 0;  // Unix seconds
   std::string filename;      // the name offered when saving; empty: the path's last segment
+  // Why the address was handed out (for example "shared:<file id>"), asked again at every
+  // download so that the address stops working as soon as that reason ends; empty: nothing
+  // but the expiry.
+  std::string basis;
 };
 
 // Why a signed request was refused, or Valid.
@@ -33,7 +37,8 @@ enum class GrantCheck { Valid, Unsigned, Malformed, Expired, BadSignature };
 
 // The query string ("type=...&by=...&expires=...&sig=...") that grants one upload.
 std::string upload_query(const SigningKey& key, const UploadGrant& grant);
-// The query string ("expires=...&name=...&sig=...") that grants downloads until it expires.
+// The query string ("expires=...&name=...&for=...&sig=...") that grants downloads until it
+// expires.
 std::string download_query(const SigningKey& key, const DownloadGrant& grant);
 
 // A query string's parameters, percent-decoded; a repeated name keeps its first value.

@@ -28,11 +28,33 @@ class FileRecords : public ::testing::Test {
   static bool stored(const std::string& path) {
     return std::filesystem::exists(service_->root() / "data" / "files" / "objects" / path);
   }
+  static unsigned fetch(const std::string& address) {
+    return http_request(service_->port(), "GET", target_of(address)).status;
+  }
 
   static inline RunningService* service_ = nullptr;
   static inline Member* ada_ = nullptr;
   static inline Member* bob_ = nullptr;
 };
+
+// Subscribes a fresh socket to each root field for `team`, the subscription's id being its
+// root field.
+void subscribe(WsClient& ws, const std::string& team, std::initializer_list<const char*> fields) {
+  ws.send(R"({"type":"connection_init"})");
+  EXPECT_EQ(ws.receive_json()->value("type", ""), "connection_ack");
+  for (const char* field : fields)
+    ws.send(json{
+        {"id", field},
+        {"type", "subscribe"},
+        {"payload",
+         {{"query", std::string("subscription S($t: ID!) { ") + field + "(team: $t) { id name } }"},
+          {"variables", {{"t", team}}}}}}
+                .dump());
+  // Messages are handled in order: the answer to a ping means the subscriptions are open.
+  ws.send(R"({"type":"ping"})");
+  auto pong = ws.receive_json();
+  EXPECT_TRUE(pong && pong->value("type", "") == "pong");
+}
 
 json folder(const Member& m, const std::string& name, const json& parent = nullptr,
             const char* type = "files") {
@@ -94,12 +116,21 @@ TEST_F(FileRecords, FilesAreRecordedMovedSharedAndDeletedWithTheirObject) {
   EXPECT_EQ(ada_->graphql(kShare, {{"file", id}, {"s", true}})["data"]["ediFile"]["shared"], true);
   json opened = visitor.graphql(kPublic, {{"file", id}});
   ASSERT_EQ(first_error(opened), "");
-  EXPECT_EQ(
-      http_request(service_->port(), "GET", target_of(opened["data"]["signedDownloadPublicURL"]))
-          .body,
-      "the plan");
+  const std::string handed_out = opened["data"]["signedDownloadPublicURL"];
+  EXPECT_EQ(http_request(service_->port(), "GET", target_of(handed_out)).body, "the plan");
+  // A member of another team is a visitor here: the shared file only.
+  EXPECT_EQ(first_error(bob_->graphql(kPublic, {{"file", id}})), "");
   ada_->graphql(kShare, {{"file", id}, {"s", false}});
   EXPECT_EQ(first_error(visitor.graphql(kPublic, {{"file", id}})), "File not found");
+  EXPECT_EQ(first_error(bob_->graphql(kPublic, {{"file", id}})), "File not found");
+  // The address already handed out closes with the sharing, long before it expires.
+  EXPECT_EQ(fetch(handed_out), 403u);
+  ada_->graphql(kShare, {{"file", id}, {"s", true}});
+  EXPECT_EQ(fetch(handed_out), 200u);
+  ada_->graphql(kShare, {{"file", id}, {"s", false}});
+  const std::string members_address =
+      ada_->graphql(kPublic, {{"file", id}})["data"]["signedDownloadPublicURL"];
+  EXPECT_EQ(fetch(members_address), 200u);
 
   // A duplicate shares the stored object, which goes with the last record pointing at it.
   json copy = ada_->graphql(
@@ -110,6 +141,8 @@ TEST_F(FileRecords, FilesAreRecordedMovedSharedAndDeletedWithTheirObject) {
   const char* kDelete = "mutation D($file: ID!) { delFile(file: $file) { id } }";
   EXPECT_EQ(ada_->graphql(kDelete, {{"file", id}})["data"]["delFile"]["id"], id);
   EXPECT_TRUE(stored(path));
+  // The object lives on for the copy, but the deleted record's address no longer serves it.
+  EXPECT_EQ(fetch(members_address), 403u);
   ada_->graphql(kDelete, {{"file", copy["data"]["setFile"]["id"]}});
   EXPECT_FALSE(stored(path));
   EXPECT_EQ(first_error(ada_->graphql("query G($f: ID) { getFile(file: $f) { id } }", {{"f", id}})),
@@ -144,6 +177,23 @@ TEST_F(FileRecords, RecordsNeedAStoredObjectAndSoundFields) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(first_error(ada_->graphql(kSet, c.vars)), c.error) << c.vars;
+
+  // A picture sent whole as its own thumbnail: a small one is kept, a large one left out, and
+  // the record made either way, since the upload itself has succeeded.
+  const char* kWithThumbnail = R"(mutation S($location: String!, $base64: String) {
+    setFile(name: "p.png", code: "c", type: "image/png", size: 1, location: $location,
+    base64: $base64) { base64 } })";
+  const std::string small = "data:image/png;base64,iVBORw0KGgo=";
+  const std::string large = "data:image/png;base64," + std::string(600 * 1024, 'A');
+  EXPECT_EQ(ada_->graphql(kWithThumbnail,
+                          {{"location", real}, {"base64", small}})["data"]["setFile"]["base64"],
+            small);
+  json without = ada_->graphql(kWithThumbnail, {{"location", real}, {"base64", large}});
+  ASSERT_EQ(first_error(without), "");
+  EXPECT_TRUE(without["data"]["setFile"]["base64"].is_null());
+  EXPECT_EQ(first_error(ada_->graphql(kWithThumbnail,
+                                      {{"location", real}, {"base64", "javascript:alert(1)"}})),
+            "The thumbnail must be a picture as a data address");
 }
 
 TEST_F(FileRecords, FoldersNestRenameAndLeaveTheirContentsWhenDeleted) {
@@ -167,16 +217,81 @@ TEST_F(FileRecords, FoldersNestRenameAndLeaveTheirContentsWhenDeleted) {
   json file =
       upload_file(*service_, *ada_, "deep.txt", "text/plain", "deep", {{"folder", inner["id"]}});
   EXPECT_EQ(file["project"]["id"], ada_->space);
+  json outside =
+      upload_file(*service_, *ada_, "top.txt", "text/plain", "top", {{"project", ada_->space}});
   ada_->graphql("mutation D($f: ID!) { delFolder(folder: $f) { id } }", {{"f", outer["id"]}});
   EXPECT_EQ(first_error(ada_->graphql("query G($f: ID) { getFolder(folder: $f) { id } }",
                                       {{"f", inner["id"]}})),
             "No such folder");
-  // The file stays, at the top level of its space.
-  json kept =
-      ada_->graphql("query G($f: ID) { getFile(file: $f) { folder { id } project { id } } }",
-                    {{"f", file["id"]}});
-  EXPECT_TRUE(kept["data"]["getFile"]["folder"].is_null());
-  EXPECT_EQ(kept["data"]["getFile"]["project"]["id"], ada_->space);
+  // What the folders held goes with them, stored object and all; nothing outside them does.
+  EXPECT_EQ(first_error(
+                ada_->graphql("query G($f: ID) { getFile(file: $f) { id } }", {{"f", file["id"]}})),
+            "File not found");
+  EXPECT_FALSE(stored(file["location"]));
+  EXPECT_TRUE(stored(outside["location"]));
+}
+
+TEST_F(FileRecords, DeletingTheLastFileLeavesNoEmptyFolderInTheStore) {
+  Member cy = sign_up_member(*service_, "cy@example.com", "Cy");
+  json file = upload_file(*service_, cy, "only.txt", "text/plain", "only", {{"project", cy.space}});
+  const auto objects = service_->root() / "data" / "files" / "objects";
+  const auto types = service_->root() / "data" / "files" / "types";
+  ASSERT_TRUE(std::filesystem::exists(objects / cy.team));
+  cy.graphql("mutation D($f: ID!) { delFile(file: $f) { id } }", {{"f", file["id"]}});
+  EXPECT_FALSE(std::filesystem::exists(objects / cy.team));
+  EXPECT_FALSE(std::filesystem::exists(types / cy.team));
+  EXPECT_TRUE(std::filesystem::exists(objects));
+  // The emptied path takes a new upload as before.
+  upload_file(*service_, cy, "again.txt", "text/plain", "again", {{"project", cy.space}});
+}
+
+TEST_F(FileRecords, LiveChangesReachOnlyTheMembersOfTheFilesSpace) {
+  Member carol = sign_up_member(*service_, "carol@example.com", "Carol");
+  // Carol belongs to Ada's team but not (yet) to her space.
+  service_->sql("INSERT INTO team_members (team_id, user_id, created_at) VALUES ('" + ada_->team +
+                "', '" + carol.id + "', 'now')");
+  const char* kGraphqlWs = "graphql-transport-ws";
+  WsClient at_ada(service_->port(), "/graphql", kGraphqlWs, ada_->cookies());
+  WsClient at_carol(service_->port(), "/graphql", kGraphqlWs, carol.cookies());
+  WsClient at_bob(service_->port(), "/graphql", kGraphqlWs, bob_->cookies());
+  subscribe(at_ada, ada_->team, {"subFile", "subFolder"});
+  subscribe(at_carol, ada_->team, {"subFile", "subFolder"});
+  subscribe(at_bob, bob_->team, {"subFile", "subFolder"});
+
+  json file =
+      upload_file(*service_, *ada_, "first.txt", "text/plain", "1", {{"project", ada_->space}});
+  folder(*ada_, "First folder");
+  for (const char* expected : {"first.txt", "First folder"}) {
+    auto event = at_ada.receive_json();
+    ASSERT_TRUE(event);
+    const json& data = (*event)["payload"]["data"];
+    EXPECT_EQ(data.begin().value()["name"], expected);
+  }
+
+  // Each of the others hears next only of what is theirs to see: what Ada did before never
+  // reaches them.
+  service_->sql("INSERT INTO project_members (project_id, user_id) VALUES ('" + ada_->space +
+                "', '" + carol.id + "')");
+  ada_->graphql(R"(mutation E($f: ID!) { ediFile(file: $f, name: "second.txt") { id } })",
+                {{"f", file["id"]}});
+  auto carols = at_carol.receive_json();
+  ASSERT_TRUE(carols);
+  EXPECT_EQ((*carols)["id"], "subFile");
+  EXPECT_EQ((*carols)["payload"]["data"]["subFile"]["name"], "second.txt");
+
+  upload_file(*service_, *bob_, "bobs.txt", "text/plain", "b", {{"project", bob_->space}});
+  auto bobs = at_bob.receive_json();
+  ASSERT_TRUE(bobs);
+  EXPECT_EQ((*bobs)["payload"]["data"]["subFile"]["name"], "bobs.txt");
+}
+
+TEST_F(FileRecords, PictureSuggestionsSayTheyAreNotConfigured) {
+  const char* kPics = R"({ suggestPics(name: "sea") { img name } })";
+  json answer = ada_->graphql(kPics);
+  EXPECT_EQ(first_error(answer), "Picture suggestions are not configured on this service");
+  EXPECT_EQ(answer["errors"][0]["extensions"]["code"], "NOT_CONFIGURED");
+  Browser visitor(service_->port());
+  EXPECT_EQ(visitor.graphql(kPics)["errors"][0]["extensions"]["code"], "UNAUTHENTICATED");
 }
 
 TEST_F(FileRecords, NoOperationCrossesIntoAnotherTeam) {

@@ -85,11 +85,21 @@ TEST(SignedGrants, EveryFieldIsBoundByTheSignature) {
             GrantCheck::Malformed);
 
   // A download grant cannot pass for an upload grant of the same path, nor the reverse.
-  DownloadGrant download{grant.path, now + 60, "report.pdf"};
+  DownloadGrant download{grant.path, now + 60, "report.pdf", "shared:f1"};
   std::string download_q = download_query(key, download);
   DownloadGrant read_download;
   EXPECT_EQ(check_download(key, grant.path, download_q, now, read_download), GrantCheck::Valid);
   EXPECT_EQ(read_download.filename, "report.pdf");
+  EXPECT_EQ(read_download.basis, "shared:f1");
+  // The reason it was handed out cannot be swapped for another file's, nor dropped.
+  std::string other_basis = download_q;
+  other_basis.replace(other_basis.find("f1"), 2, "f2");
+  EXPECT_EQ(check_download(key, grant.path, other_basis, now, read_download),
+            GrantCheck::BadSignature);
+  std::string no_basis = download_q;
+  no_basis.erase(no_basis.find("&for="), std::string("&for=shared%3Af1").size());
+  EXPECT_EQ(check_download(key, grant.path, no_basis, now, read_download),
+            GrantCheck::BadSignature);
   EXPECT_EQ(check_upload(key, grant.path, download_q, now, read), GrantCheck::Malformed);
   EXPECT_NE(check_download(key, grant.path, query, now, read_download), GrantCheck::Valid);
   std::string renamed = download_q;
@@ -124,7 +134,7 @@ TEST(Addresses, PathsAreReadBackFromTheAddressesHandedOut) {
   const std::string path = kTeam + "/docs/space/room/code.png";
   EXPECT_EQ(object_address(storage, path), "https://work.example.com/files/" + path);
   EXPECT_EQ(path_of_address(object_address(storage, path)), path);
-  EXPECT_EQ(path_of_address(signed_download_address(storage, path, "a.png", 1)), path);
+  EXPECT_EQ(path_of_address(signed_download_address(storage, path, "a.png", "file:f1", 1)), path);
   EXPECT_EQ(path_of_address("/files/" + path + "#x"), path);
   EXPECT_EQ(path_of_address("https://elsewhere.example/other/" + path), std::nullopt);
   EXPECT_EQ(path_of_address("https://work.example.com"), std::nullopt);

@@ -284,7 +284,7 @@ TEST_F(Transfers, DownloadsServeRangesTypesAndOnlyToThoseAllowed) {
   const auto key = service_key(*service_);
   const std::int64_t now = store::epoch_seconds_now();
   const std::string expired =
-      bare + "?" + storage::download_query(key, storage::DownloadGrant{path, now - 1, ""});
+      bare + "?" + storage::download_query(key, storage::DownloadGrant{path, now - 1, "", ""});
   HttpResult late = http_request(service_->port(), "GET", expired);
   EXPECT_EQ(late.status, 403u);
   EXPECT_EQ(late.body, "This download address has expired");

@@ -77,6 +77,62 @@ bool may_store_at(store::Database& db, const std::string& user_id, const storage
   return true;
 }
 
+bool shown_by_shared_document(store::Database& db, const std::string& wall_id,
+                              const storage::ObjectKey& key) {
+  const auto& s = key.segments;
+  if (s.size() < 5 || s[1] != "docs" || s[3] != wall_id) return false;
+  return db
+      .query_one(
+          "SELECT 1 FROM walls WHERE id = ? AND team_id = ? AND shared = 1 AND "
+          "instr(description, ?) > 0",
+          {wall_id, key.team(), key.path})
+      .has_value();
+}
+
+namespace {
+
+struct BasisName {
+  Basis basis;
+  std::string_view prefix;
+};
+constexpr BasisName kBasisNames[] = {
+    {Basis::MemberFile, "file:"},
+    {Basis::SharedFile, "shared:"},
+    {Basis::SharedDocument, "doc:"},
+    {Basis::Member, "member:"},
+};
+
+}  // namespace
+
+std::string download_basis(Basis basis, const std::string& id) {
+  for (const auto& name : kBasisNames)
+    if (name.basis == basis) return std::string(name.prefix) + id;
+  return {};
+}
+
+bool download_basis_holds(store::Database& db, const std::string& basis,
+                          const storage::ObjectKey& key) {
+  for (const auto& name : kBasisNames) {
+    if (basis.rfind(name.prefix, 0) != 0) continue;
+    std::string id = basis.substr(name.prefix.size());
+    switch (name.basis) {
+      case Basis::MemberFile:
+        return db.query_one("SELECT 1 FROM files WHERE id = ? AND location = ?", {id, key.path})
+            .has_value();
+      case Basis::SharedFile:
+        return db
+            .query_one("SELECT 1 FROM files WHERE id = ? AND location = ? AND shared = 1",
+                       {id, key.path})
+            .has_value();
+      case Basis::SharedDocument:
+        return shown_by_shared_document(db, id, key);
+      case Basis::Member:
+        return may_read_object(db, id, key);
+    }
+  }
+  return false;
+}
+
 bool may_read_object(store::Database& db, const std::string& user_id,
                      const storage::ObjectKey& key) {
   if (may_store_at(db, user_id, key)) return true;

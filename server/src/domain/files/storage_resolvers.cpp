@@ -32,45 +32,34 @@ json signed_upload_url(const ResolveInfo& info) {
 
 // The signed address of the object a file record stores, or null when it has none (still
 // uploading, or kept elsewhere: then its own address, when it has one).
-json download_address(storage::FileStorage& storage, const store::Row& file) {
+json download_address(storage::FileStorage& storage, const store::Row& file,
+                      const std::string& basis) {
   std::string location = store::text(file, "location");
   storage::KeyCheck checked = storage::parse_object_key(location);
   if (checked.key && storage.objects->find(*checked.key))
     return storage::signed_download_address(storage, checked.key->path, store::text(file, "name"),
-                                            store::epoch_seconds_now());
+                                            basis, store::epoch_seconds_now());
   auto url = store::optional_text(file, "url");
   if (url && !url->empty()) return *url;
   return nullptr;
 }
 
-// Answered without a session for shared files: the public file page asks it.
+// Answered without a session for shared files: the public file page asks it. A visitor's
+// address works only while the file stays shared; a member's, while the file exists.
 json signed_download_public_url(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = db_of(info);
   std::string id = text_arg(info, "file");
   auto file = db.query_one("SELECT * FROM files WHERE id = ?", {id});
-  bool allowed = file && store::boolean(*file, "shared");
-  if (file && !allowed && ctx.user_id) {
+  if (!file) throw forbidden("File not found");
+  if (ctx.user_id) {
     const std::string& me = *ctx.user_id;
-    allowed = db.query_one(std::string("SELECT 1 FROM files f WHERE f.id = ? AND ") + kVisibleFile,
-                           {id, me, me, me, me, me})
-                  .has_value();
+    if (db.query_one(std::string("SELECT 1 FROM files f WHERE f.id = ? AND ") + kVisibleFile,
+                     {id, me, me, me, me, me}))
+      return download_address(storage_of(info), *file, download_basis(Basis::MemberFile, id));
   }
-  if (!allowed) throw forbidden("File not found");
-  return download_address(storage_of(info), *file);
-}
-
-// A public document shows the pictures it holds: a visitor may have an object of a shared
-// document's room signed when that document's content refers to it.
-bool shown_by_shared_document(store::Database& db, const storage::ObjectKey& key) {
-  const auto& s = key.segments;
-  if (s.size() < 5 || s[1] != "docs") return false;
-  return db
-      .query_one(
-          "SELECT 1 FROM walls WHERE id = ? AND team_id = ? AND shared = 1 AND "
-          "instr(description, ?) > 0",
-          {s[3], key.team(), key.path})
-      .has_value();
+  if (!store::boolean(*file, "shared")) throw forbidden("File not found");
+  return download_address(storage_of(info), *file, download_basis(Basis::SharedFile, id));
 }
 
 json signed_download_public_url_doc(const ResolveInfo& info) {
@@ -80,11 +69,15 @@ json signed_download_public_url_doc(const ResolveInfo& info) {
   auto path = storage::path_of_address(text_arg(info, "url"));
   if (!path) throw bad_input("This is not the address of a stored file");
   storage::ObjectKey key = checked_key(*path);
-  bool allowed =
-      (ctx.user_id && may_read_object(db, *ctx.user_id, key)) || shown_by_shared_document(db, key);
-  if (!allowed) throw forbidden("File not found");
+  std::string basis;
+  if (ctx.user_id && may_read_object(db, *ctx.user_id, key))
+    basis = download_basis(Basis::Member, *ctx.user_id);
+  else if (key.segments.size() >= 5 && shown_by_shared_document(db, key.segments[3], key))
+    basis = download_basis(Basis::SharedDocument, key.segments[3]);
+  else
+    throw forbidden("File not found");
   if (!storage.objects->find(key)) return nullptr;
-  return storage::signed_download_address(storage, key.path, "", store::epoch_seconds_now());
+  return storage::signed_download_address(storage, key.path, "", basis, store::epoch_seconds_now());
 }
 
 }  // namespace
@@ -93,11 +86,11 @@ void bind_storage_resolvers(Binder& area) {
   area.field("Query", "signedUploadURL", signed_upload_url);
   area.field("Query", "signedDownloadPublicURL", signed_download_public_url);
   area.field("Query", "signedDownloadPublicURLDoc", signed_download_public_url_doc);
-  // No picture service is configured: there is nothing to suggest, and nothing is asked of
-  // anyone outside.
-  area.field("Query", "suggestPics", [](const ResolveInfo& info) {
+  // Suggestions would come from an outside picture library, and this service asks nothing of
+  // anyone outside: the client hears so plainly instead of an empty list.
+  area.field("Query", "suggestPics", [](const ResolveInfo& info) -> json {
     caller_of(info);
-    return json::array();
+    throw not_configured("Picture suggestions are not configured on this service");
   });
 }
 

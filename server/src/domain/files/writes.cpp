@@ -74,8 +74,20 @@ store::Value thumbnail_value(const ResolveInfo& info) {
   if (!thumbnail || thumbnail->empty()) return nullptr;
   if (thumbnail->rfind("data:image/", 0) != 0)
     throw bad_input("The thumbnail must be a picture as a data address");
-  if (thumbnail->size() > kMaxThumbnailLength) throw bad_input("The thumbnail is too large");
+  // The client sends a picture whole as its own thumbnail. A large one is left out rather
+  // than refused: the upload has already succeeded, and the record shows it by its address.
+  if (thumbnail->size() > kMaxThumbnailLength) return nullptr;
   return *thumbnail;
+}
+
+// Removes the stored objects that no file record refers to any more.
+void remove_unreferenced(storage::FileStorage& storage, store::Database& db,
+                         const std::vector<std::string>& locations) {
+  for (const auto& location : locations) {
+    if (db.query_one("SELECT 1 FROM files WHERE location = ?", {location})) continue;
+    storage::KeyCheck key = storage::parse_object_key(location);
+    if (key.key) storage.objects->remove(*key.key);
+  }
 }
 
 // ---- files ----
@@ -201,16 +213,9 @@ json del_file(const ResolveInfo& info) {
   if (!may_see_file(db, me, id)) throw forbidden("File not found");
   auto row = db.query_one("SELECT location FROM files WHERE id = ?", {id});
   std::string location = store::text(*row, "location");
-  bool last_reference = false;
-  db.transaction([&] {
-    db.execute("DELETE FROM files WHERE id = ?", {id});
-    last_reference = !db.query_one("SELECT 1 FROM files WHERE location = ?", {location});
-  });
+  db.execute("DELETE FROM files WHERE id = ?", {id});
   // Duplicates share one stored object: it goes with the last record that refers to it.
-  if (last_reference) {
-    storage::KeyCheck key = storage::parse_object_key(location);
-    if (key.key) storage.objects->remove(*key.key);
-  }
+  remove_unreferenced(storage, db, {location});
   return json{{"__typename", "File"}, {"id", id}};
 }
 
@@ -267,21 +272,34 @@ json edi_folder(const ResolveInfo& info) {
   return folder_record(db, id);
 }
 
+// The folder and every folder below it.
+constexpr const char* kInside =
+    "WITH RECURSIVE inside(id) AS (SELECT ? UNION SELECT f.id FROM folders f JOIN inside i ON "
+    "f.upfolder_id = i.id) ";
+
 json del_folder(const ResolveInfo& info) {
   const std::string& me = caller_of(info);
   auto& db = db_of(info);
   std::string id = id_arg(info, "folder").value_or("");
   if (!may_see_folder(db, me, id)) throw forbidden("No such folder");
+  std::vector<std::string> locations;
   db.transaction([&] {
-    // Nothing inside is lost: the folder and its sub-folders go, and what they held moves to
-    // the top level of the space (files by their foreign key, documents here).
+    // A folder of files goes with the files it holds, as the deletion dialog tells the user.
+    for (const auto& row :
+         db.query(std::string(kInside) + "SELECT DISTINCT location FROM files WHERE folder_id IN "
+                                         "(SELECT id FROM inside) AND location IS NOT NULL",
+                  {id}))
+      locations.push_back(store::text(row, "location"));
     db.execute(
-        "WITH RECURSIVE inside(id) AS (SELECT ? UNION SELECT f.id FROM folders f JOIN inside i "
-        "ON f.upfolder_id = i.id) UPDATE walls SET folder_id = NULL WHERE folder_id IN (SELECT "
-        "id FROM inside)",
+        std::string(kInside) + "DELETE FROM files WHERE folder_id IN (SELECT id FROM inside)",
         {id});
+    // Documents are edited together and kept: they move to the top level of their space.
+    db.execute(std::string(kInside) +
+                   "UPDATE walls SET folder_id = NULL WHERE folder_id IN (SELECT id FROM inside)",
+               {id});
     db.execute("DELETE FROM folders WHERE id = ?", {id});
   });
+  if (!locations.empty()) remove_unreferenced(storage_of(info), db, locations);
   return json{{"__typename", "Folder"}, {"id", id}};
 }
 
