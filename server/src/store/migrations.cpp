@@ -435,6 +435,14 @@ CREATE TRIGGER messages_room_gone AFTER DELETE ON messages BEGIN
   DELETE FROM room_updates WHERE room = 'message:' || old.id;
 END;
 )sql"},
+      {9, "chat lookups", R"sql(
+-- Threads, mentions and reactions are read per message; private conversations per member.
+CREATE INDEX messages_parent ON messages(parent_id);
+CREATE INDEX entities_message ON entities(message_id);
+CREATE INDEX privat_members_user ON privat_members(user_id);
+-- One reaction per person and emoji on a message.
+CREATE UNIQUE INDEX reactions_once ON reactions(message_id, user_id, emoji);
+)sql"},
   };
   return list;
 }
