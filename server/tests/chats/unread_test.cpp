@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "chat_fixture.hpp"
 
 namespace brisklane::testing {
@@ -38,6 +41,12 @@ std::int64_t task_unread(ChatTeam& t, const std::string& user) {
                 {{"id", t.task}})["unread"];
 }
 
+// Times are kept to the millisecond: a message written in the very millisecond its reader
+// looked is not news to them. Steps that must be later than a view wait for the next one.
+void next_millisecond() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
 // Unread counts come from each reader's last-viewed time: others' messages since then count,
 // one's own and thread replies do not; marking the chat viewed clears it for that reader only.
 TEST(Unread, CountsOthersMessagesSinceTheReaderLastLooked) {
@@ -45,6 +54,7 @@ TEST(Unread, CountsOthersMessagesSinceTheReaderLastLooked) {
   std::string dm = t.send(t.ada, "privat", t.bob, "one")["privat"]["id"];
   json second = t.send(t.ada, "privat", dm, "two");
   t.send(t.bob, "privat", dm, "reply in thread", {{"parentId", second["id"]}});
+  next_millisecond();
   t.send(t.ada, "privat", dm, "three");
 
   auto bobs = privat_state(t, t.bob, dm);
@@ -71,6 +81,7 @@ TEST(Unread, CountsOthersMessagesSinceTheReaderLastLooked) {
 
   // A task's chat: Bob takes part by writing, then Ada's answers are unread for him.
   t.send(t.bob, "task", t.task, "question");
+  next_millisecond();
   t.send(t.ada, "task", t.task, "answer");
   EXPECT_EQ(task_unread(t, t.bob), 1);
   t.list(t.bob, kViewed, {{"task", t.task}});

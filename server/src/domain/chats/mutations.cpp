@@ -176,8 +176,10 @@ json set_message(const ResolveInfo& info) {
   });
 
   json record = message_for(info, id);
-  if (created_privat) publish_privat(*ctx.services, chat.id);
   publish_to_chat(*ctx.services, chat, "subMessage", record);
+  // After the message: a new conversation arrives already counting it, and a client that files
+  // the message first has no conversation yet to count it in twice.
+  if (created_privat) publish_privat(*ctx.services, chat.id);
   return record;
 }
 
