@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 import { useTranslation } from 'react-i18next';
 import { Virtuoso } from 'react-virtuoso';
@@ -59,12 +59,18 @@ export function NavigationChat() {
   const shown = useMemo(() => filterChats(allChats, selected), [allChats, selected]);
   const perKind = useMemo(() => unreadByKind(allChats), [allChats]);
 
-  // On /chats with no chat chosen, the newest chat of the filtered list opens.
-  const onChatScreen = pathname.startsWith('/chats');
+  // On /chats with no chat chosen, the newest chat of the filtered list opens: when loading
+  // ends, when the selection changes and when the route becomes the bare chat route, but not
+  // each time the list changes (a new conversation arriving must not open itself).
+  const waiting = pathname.startsWith('/chats') && !chatid && !typeParam;
   const firstId = shown[0]?.id;
+  const trigger = `${loading}|${[...selected].sort().join(',')}|${waiting}`;
+  const lastTrigger = useRef<string | null>(null);
   useEffect(() => {
-    if (onChatScreen && !chatid && !loading && firstId && !typeParam) navigate(`/chats/${firstId}`);
-  }, [onChatScreen, chatid, loading, firstId, typeParam, navigate]);
+    if (lastTrigger.current === trigger) return;
+    lastTrigger.current = trigger;
+    if (waiting && !loading && firstId) navigate(`/chats/${firstId}`);
+  }, [trigger, waiting, loading, firstId, navigate]);
 
   const toggle = (kind: ChatKind) =>
     setSelected((previous) => {
