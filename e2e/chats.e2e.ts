@@ -13,7 +13,7 @@ const row = (page: Page, chatId: string) => page.locator(`[data-testid="chat-row
 const messages = (page: Page) => page.getByTestId('message').allTextContents();
 
 describe('chats between two people', () => {
-  it('shows a message to the other person at once, counts it unread, and clears it when opened', async () => {
+  it('shows a message to the other person at once, counts it unread, clears it when opened, and follows reactions, edits and deletions', async () => {
     const adaEmail = await registeredAccount(suite.server, { firstname: 'Ada' });
     const bobEmail = await registeredAccount(suite.server, { firstname: 'Bob' });
     const ada = await suite.chrome.newPage();
@@ -64,6 +64,22 @@ describe('chats between two people', () => {
     await ada.getByTestId('chat-input').fill('Third');
     await ada.getByTestId('send-message').click();
     await expect.poll(() => messages(bob), { timeout: 10_000 }).toHaveLength(3);
+
+    // Bob reacts; Ada sees it. Ada edits her message and Bob sees the new text; then she deletes it.
+    const third = (page: Page) => page.getByTestId('message').filter({ hasText: 'Third' });
+    await third(bob).hover();
+    await third(bob).getByRole('button', { name: 'Thumbs up' }).click();
+    await expect.poll(() => third(ada).getByTestId('reaction').textContent(), { timeout: 10_000 }).toBe('👍 1');
+    await third(ada).hover();
+    await third(ada).getByTestId('edit-message').click();
+    await expect.poll(() => ada.getByTestId('chat-input').inputValue()).toBe('Third');
+    await ada.getByTestId('chat-input').fill('Third, edited');
+    await ada.getByTestId('chat-input').press('Enter');
+    await expect.poll(() => messages(bob), { timeout: 10_000 }).toContainEqual(expect.stringContaining('Third, edited'));
+    await third(ada).hover();
+    await third(ada).getByTestId('delete-message').click();
+    await ada.getByRole('button', { name: 'Delete', exact: true }).last().click();
+    await expect.poll(() => messages(ada)).toHaveLength(2);
     await ada.close();
     await bob.close();
   });

@@ -1,4 +1,8 @@
 import { useState, type KeyboardEvent } from 'react';
+import { bodyToPlainText } from '@/hooks/chats';
+import { useMessageActions } from '@/hooks/chats/use-message-actions';
+import { paragraphsOf } from '@/hooks/chats/use-message-create';
+import { useChatStore } from '@/components/stores';
 import { useTranslation } from 'react-i18next';
 import type { ChatItemType } from '@/js/types';
 import { useMessageCreate } from '@/hooks/chats/use-message-create';
@@ -8,9 +12,21 @@ export function Composer({ chat }: { chat: ChatItemType }) {
   const { t } = useTranslation('global');
   const [text, setText] = useState('');
   const { sendMessage } = useMessageCreate(chat);
+  const { editMessage } = useMessageActions();
+  const draft = useChatStore((state) => state.draftMessage);
+  const setDraftMessage = useChatStore((state) => state.setDraftMessage);
+  // Editing starts from the message's text; the draft ends when its edit is sent.
+  const [editing, setEditing] = useState<string | null>(null);
+  if ((draft?.id ?? null) !== editing) {
+    setEditing(draft?.id ?? null);
+    if (draft) setText(bodyToPlainText(draft.body));
+  }
   const send = () => {
     if (!text.trim()) return;
-    void sendMessage(text);
+    if (draft) {
+      void editMessage(draft, paragraphsOf(text));
+      setDraftMessage(null);
+    } else void sendMessage(text);
     setText('');
   };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
