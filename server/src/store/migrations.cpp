@@ -439,6 +439,16 @@ END;
 -- Reading an object asks which records point at it; deleting one asks whether any still do.
 CREATE INDEX files_location ON files(location);
 )sql"},
+      {10, "chat lookups", R"sql(
+-- Threads, mentions and reactions are read per message; private conversations per member.
+CREATE INDEX messages_parent ON messages(parent_id);
+CREATE INDEX entities_message ON entities(message_id);
+CREATE INDEX privat_members_user ON privat_members(user_id);
+-- One reaction per person and emoji on a message; duplicates written before this rule go.
+DELETE FROM reactions WHERE rowid NOT IN
+  (SELECT MIN(rowid) FROM reactions GROUP BY message_id, user_id, emoji);
+CREATE UNIQUE INDEX reactions_once ON reactions(message_id, user_id, emoji);
+)sql"},
   };
   return list;
 }

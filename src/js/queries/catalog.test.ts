@@ -175,9 +175,6 @@ const NOT_YET_SERVED = new Set<string>([
   // Tasks beyond create and edit: removal, copies, following, subtask order, time, tags, PRs.
   'DEL_TASK', 'DUPLICATE_TASK', 'FOLLOW_TASK', 'UNFOLLOW_TASK', 'UPDATE_SUBTASK_POSITION',
   'ADD_TIME_ENTRY', 'REMOVE_TIME_ENTRY', 'SET_TAG', 'EDI_TAG', 'DEL_TAG', 'LINK_GITHUB_PR',
-  // Chats: writing messages, reactions, read marks and their live updates.
-  'SUB_PRIVAT', 'SET_MESSAGE', 'EDI_MESSAGE', 'DEL_MESSAGE', 'SUB_MESSAGE', 'SET_REACTION',
-  'DEL_REACTION', 'SUB_REACTION', 'LAST_VIEWED',
   // Documents: one document, the public page, changes and live updates.
   'GET_WALL', 'GET_WALL_PUBLIC', 'SET_WORKSPACE', 'EDI_WALL', 'DEL_WORKSPACE', 'SUB_DOC',
   // Meeting rooms and calls.

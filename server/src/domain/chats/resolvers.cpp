@@ -1,5 +1,6 @@
 #include "domain/chats/resolvers.hpp"
 
+#include "domain/chats/mutations.hpp"
 #include "domain/chats/records.hpp"
 #include "domain/membership.hpp"
 
@@ -38,20 +39,6 @@ ChatRef chat_of(const ResolveInfo& info) {
   return *chat;
 }
 
-bool may_read_chat(store::Database& db, const std::string& me, const ChatRef& chat) {
-  switch (chat.kind) {
-    case ChatKind::Project:
-      return is_project_member(db, me, chat.id);
-    case ChatKind::Task:
-      return may_see_task(db, me, chat.id);
-    case ChatKind::Privat:
-      return is_privat_member(db, me, chat.id);
-    case ChatKind::Meetingroom:
-      return may_see_meetingroom(db, me, chat.id);
-  }
-  return false;
-}
-
 json get_messages(const ResolveInfo& info) {
   const std::string& me = caller_of(info);
   auto& db = db_of(info);
@@ -66,6 +53,13 @@ json get_messages(const ResolveInfo& info) {
   return messages_of(db, chat, page.limit, kMessagePage);
 }
 
+// Chat events need a signed-in caller; which events reach them is decided per event by the
+// chat's audience (see publish.hpp), never by the team alone.
+SubscriptionSource open_chat_events(const char* topic, RequestContext& ctx) {
+  require_user(ctx);
+  return {topic, nullptr};
+}
+
 json of_message(const ResolveInfo& info, json (*read)(store::Database&, const std::string&)) {
   auto& ctx = info.context<RequestContext>();
   if (!info.parent.contains("id")) return json::array();
@@ -77,6 +71,15 @@ json of_message(const ResolveInfo& info, json (*read)(store::Database&, const st
 void bind_resolvers(Binder& area) {
   area.field("Query", "getPrivats", get_privats);
   area.field("Query", "getMessages", get_messages);
+  area.field("Mutation", "setMessage", set_message);
+  area.field("Mutation", "ediMessage", edi_message);
+  area.field("Mutation", "delMessage", del_message);
+  area.field("Mutation", "setReaction", set_reaction);
+  area.field("Mutation", "delReaction", del_reaction);
+  area.field("Mutation", "lastViewed", last_viewed);
+  for (const char* topic : {"subMessage", "subPrivat", "subReaction"})
+    area.subscription(
+        topic, [topic](RequestContext& ctx, const json&) { return open_chat_events(topic, ctx); });
 
   area.user_list("Privat", "users",
                  "SELECT user_id FROM privat_members WHERE privat_id = ? ORDER BY rowid");

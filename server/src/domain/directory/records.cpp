@@ -139,10 +139,12 @@ constexpr const char* kUserColumns =
     "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
     "onboarding_checklist, created_at, updated_at";
 
-// Takes the viewer (for the unread count) before the statement's own parameters.
+// Takes the viewer (for the unread count) before the statement's own parameters. `updated` is
+// when the viewer last read the space's chat, which the unread figure compares with.
 constexpr const char* kProjectColumns =
     "p.id, p.team_id, p.name, p.is_personal, p.key, p.logo, p.color, COALESCE(m.position, "
-    "p.position) AS shown_position, p.last_message, p.updated, p.created_at, (SELECT COUNT(*) "
+    "p.position) AS shown_position, p.last_message, COALESCE(m.last_viewed, p.updated) AS updated, "
+    "p.created_at, (SELECT COUNT(*) "
     "FROM messages x WHERE x.project_id = p.id AND x.parent_id IS NULL AND (x.author_id IS NULL "
     "OR x.author_id <> ?) AND x.created_at > COALESCE(m.last_viewed, '')) AS unread";
 

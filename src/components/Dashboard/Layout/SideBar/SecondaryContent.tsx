@@ -5,6 +5,7 @@ import { Menu } from '../Menu';
 import { TeamSelectorContent } from '../Workspaces/TeamSelectorContent';
 import { CreateButton } from './CreateButton';
 import { NavigationMaster } from './NavigationMaster';
+import { NavigationChat } from '@/components/Chats/NavigationChat';
 import { panelContent, type PreviewKey } from '../../dashboard-route';
 import { useParams } from '@/hooks/use-params-wrapper';
 
@@ -42,7 +43,7 @@ export function SecondaryContent({ preview, pathname }: SecondaryContentProps) {
       <hr className="bl-divider" />
       <div className="bl-secondary-body">
         {content.kind === 'chat' ? (
-          <div data-testid="chat-navigation" className="bl-chat-navigation" />
+          <NavigationChat />
         ) : (
           <NavigationMaster previewCategory={content.category} isPreview={preview !== null} />
         )}

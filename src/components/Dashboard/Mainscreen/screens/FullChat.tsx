@@ -1,8 +1,11 @@
-import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
+import { ChatView } from '@/components/Chats/ChatView';
+import { useChatData } from '@/hooks/chats';
 import { useParams } from '@/hooks/use-params-wrapper';
 
+/** The chat screen: the chat the route names, full screen, once its record is known. */
 export default function FullChat() {
-  const { project, id, id2, chatid } = useParams();
-  const detail = [project ?? 'overview', id, id2, chatid].filter(Boolean).join(' / ');
-  return <ScreenPlaceholder screen="chats" titleKey="screens.chats" fallback="Chats" detail={detail} />;
+  const { chatid } = useParams();
+  const { chat } = useChatData(chatid);
+  if (!chat) return null;
+  return <ChatView key={chat.id} chat={chat} />;
 }

@@ -1,0 +1,66 @@
+import { useCallback } from 'react';
+import { useApolloClient, useMutation } from '@apollo/client/react';
+import { SET_MESSAGE } from '@/js/queries';
+import { mapChatType, type ChatItemType, type Message } from '@/js/types';
+import { useCurrentUser } from '@/hooks/users';
+import { findItemInCache, updateMessageCache } from '@/utils/cache-utils';
+
+/** A block document of plain paragraphs, one per line of the text. */
+export function paragraphsOf(text: string): string {
+  const lines = text.replace(/\r\n/g, '\n').split('\n');
+  while (lines.length && !lines[0].trim()) lines.shift();
+  while (lines.length && !lines[lines.length - 1].trim()) lines.pop();
+  return JSON.stringify(
+    lines.map((line, i) => ({
+      id: `p${i}`,
+      type: 'paragraph',
+      props: {},
+      content: line ? [{ type: 'text', text: line, styles: {} }] : [],
+      children: [],
+    })),
+  );
+}
+
+/** Sends a text message into a chat; it shows at once and the service's answer replaces it. */
+export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
+  const client = useApolloClient();
+  const { userId } = useCurrentUser();
+  const [mutate] = useMutation<{ setMessage: Message }>(SET_MESSAGE);
+  const sendMessage = useCallback(
+    (text: string, parentId?: string) => {
+      if (!text.trim()) return;
+      const argument = mapChatType(chat.type);
+      if (argument === 'ai') return;
+      const body = paragraphsOf(text);
+      const ref = (typename: string) => ({ __typename: typename, id: chat.id });
+      const task = argument === 'task' ? findItemInCache(client, chat.id, 'Task') : undefined;
+      const optimistic = {
+        __typename: 'Message' as const,
+        id: `temp-${Date.now()}`,
+        body,
+        type: 'text',
+        author: { __typename: 'User', id: userId ?? '' },
+        file: null,
+        createdAt: new Date().toISOString(),
+        privat: argument === 'privat' ? ref('Privat') : null,
+        project: argument === 'project' ? ref('Project') : null,
+        task:
+          argument === 'task'
+            ? { ...ref('Task'), logo: task?.logo ?? null, name: task?.name ?? '', color: task?.color ?? null }
+            : null,
+        meetingroom: argument === 'meetingroom' ? ref('Meetingroom') : null,
+        entities: [],
+        reactions: [],
+        parent: null,
+        replies: [],
+      };
+      return mutate({
+        variables: { body, type: 'text', [argument]: chat.id, entities: [], parentId },
+        optimisticResponse: { setMessage: optimistic as unknown as Message },
+        update: (cache, { data }) => updateMessageCache(cache, data?.setMessage as never, { [argument]: chat.id }),
+      }).catch((error: unknown) => console.warn('Could not send the message:', error));
+    },
+    [chat.id, chat.type, client, mutate, userId],
+  );
+  return { sendMessage };
+}

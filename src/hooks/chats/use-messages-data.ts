@@ -1,0 +1,53 @@
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { useQuery } from '@apollo/client/react';
+import { GET_MESSAGES } from '@/js/queries';
+import { mapChatType, type ChatItemType, type Message } from '@/js/types';
+
+/** Messages are fetched this many at a time. */
+export const ITEMS_PER_PAGE = 20;
+
+const SILENT = new Set(['Activity', 'videoactivity']);
+
+/**
+ * What the list shows of the held messages, oldest first: no reaction or mention notices, no
+ * activity lines when those are off, nothing deleted or authorless, no thread replies.
+ */
+export function displayedMessages(held: readonly Message[], activityEnabled: boolean): Message[] {
+  return held
+    .filter((m) => !/^(reacted|mentioned)/.test(m.body ?? ''))
+    .filter((m) => activityEnabled || !SILENT.has(String(m.type)))
+    .filter((m) => !m.deleted && !!m.author)
+    .filter((m) => !m.parent && !m.parentId)
+    .sort((a, b) => ((a.createdAt ?? '') < (b.createdAt ?? '') ? -1 : (a.createdAt ?? '') > (b.createdAt ?? '') ? 1 : 0));
+}
+
+/** One chat's messages, newest pages first from the service, older pages on demand. */
+export function useMessagesData(chat: Pick<ChatItemType, 'id' | 'type'>, activityEnabled = true) {
+  const argument = mapChatType(chat.type);
+  const variables = useMemo(() => ({ [argument]: chat.id }), [argument, chat.id]);
+  const { data, loading, fetchMore } = useQuery<{ getMessages: Message[] | null }>(GET_MESSAGES, { variables });
+  const [paging, setPaging] = useState({ offset: 0, hasMore: true, fetching: false });
+  const running = useRef(false);
+  const held = data?.getMessages;
+  const messages = useMemo(() => displayedMessages(held ?? [], activityEnabled), [held, activityEnabled]);
+  const firstPageFull = (held?.length ?? 0) >= ITEMS_PER_PAGE;
+  const hasMore = paging.hasMore && firstPageFull;
+
+  const fetchMoreMessages = useCallback(async () => {
+    if (running.current || !hasMore) return;
+    running.current = true;
+    setPaging((p) => ({ ...p, fetching: true }));
+    const first = paging.offset + ITEMS_PER_PAGE;
+    try {
+      const page = await fetchMore({ variables: { ...variables, first } });
+      const count = page.data?.getMessages?.length ?? 0;
+      setPaging({ offset: first, hasMore: count === ITEMS_PER_PAGE, fetching: false });
+    } catch {
+      setPaging((p) => ({ ...p, hasMore: false, fetching: false }));
+    } finally {
+      running.current = false;
+    }
+  }, [fetchMore, hasMore, paging.offset, variables]);
+
+  return { messages, loading: loading && !data, hasMore, isFetchingMore: paging.fetching, fetchMoreMessages };
+}
