@@ -170,16 +170,15 @@ const NOT_YET_SERVED = new Set<string>([
   // Accounts: browser id, account removal, profile, language and settings.
   'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
   'SET_SETTING',
-  // Team reports and the team data summary.
-  'GET_TEAM_DATA', 'GET_REPORT', 'GET_REPORTS',
+  // Team reports.
+  'GET_REPORT', 'GET_REPORTS',
   // Tasks beyond create and edit: removal, copies, following, subtask order, time, tags, PRs.
   'DEL_TASK', 'DUPLICATE_TASK', 'FOLLOW_TASK', 'UNFOLLOW_TASK', 'UPDATE_SUBTASK_POSITION',
   'ADD_TIME_ENTRY', 'REMOVE_TIME_ENTRY', 'SET_TAG', 'EDI_TAG', 'DEL_TAG', 'LINK_GITHUB_PR',
   // Chats: writing messages, reactions, read marks and their live updates.
   'SUB_PRIVAT', 'SET_MESSAGE', 'EDI_MESSAGE', 'DEL_MESSAGE', 'SUB_MESSAGE', 'SET_REACTION',
   'DEL_REACTION', 'SUB_REACTION', 'LAST_VIEWED',
-  // Documents: one document, the public page, changes and live updates.
-  'GET_WALL', 'GET_WALL_PUBLIC', 'SET_WORKSPACE', 'EDI_WALL', 'DEL_WORKSPACE', 'SUB_DOC',
+  // Documents: signed addresses of the pictures on the public page.
   'SIGNED_DOWNLOAD_PUBLIC_URL_DOC',
   // Files and folders: uploads, downloads, changes and live updates; picture suggestions.
   'SIGNED_UPLOAD_URL_QUERY', 'SIGNED_DOWNLOAD_PUBLIC_URL_QUERY', 'GET_FILE', 'SET_FILE',
