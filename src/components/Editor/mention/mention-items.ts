@@ -1,0 +1,1 @@
+export type MentionType = 'user' | 'task' | 'space' | 'doc' | 'file' | 'ai';
