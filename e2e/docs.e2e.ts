@@ -79,6 +79,32 @@ describe('documents', () => {
     expect(await editorText(later)).toContain('Bob was here');
   });
 
+  it('people and spaces mentioned from the menus show as badges', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Mentions") { id } }',
+      { project: space },
+    );
+    await openEditor(ann.page, `/${space}/docs/d/${setWorkspace.id}`);
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.type('Ask @bo');
+    await ann.page.locator('.bn-suggestion-menu-item', { hasText: 'Bob Test' }).click();
+    await ann.page.keyboard.type('about #Writ');
+    await ann.page.locator('.bn-suggestion-menu-item', { hasText: 'Writing' }).click();
+
+    const user = editorOf(ann.page).locator('.mention-badge[data-mention-type="user"]');
+    await expect.poll(() => user.innerText()).toBe('@Bob Test');
+    expect(await user.getAttribute('data-mention-id')).toBe(bob.id);
+    const chip = editorOf(ann.page).locator('.mention-badge[data-mention-type="space"]');
+    await expect.poll(() => chip.innerText()).toBe('Writing');
+    // The typed queries went with their triggers.
+    expect(await editorText(ann.page)).not.toContain('@bo');
+    expect(await editorText(ann.page)).not.toContain('#Writ');
+  });
+
   it('a shared document is public until sharing is turned off', async () => {
     const ann = await signedIn('Ann');
     const { setProject } = await gql<{ setProject: { id: string } }>(ann.page, 'mutation { setProject(name: "Public") { id } }');

@@ -2,14 +2,17 @@ import '@blocknote/mantine/style.css';
 import './editor.css';
 import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
-import { useCreateBlockNote } from '@blocknote/react';
+import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
 import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
 import { DOCUMENT_FRAGMENT, awarenessName, userColor } from '@/hooks/docs/collaboration';
 import { useYjsProvider } from '@/hooks/docs/use-yjs-provider';
 import type { User } from '@/js/types';
+import { useTeamCurrent } from '@/hooks/teams';
+import { useParams } from '@/hooks/use-params-wrapper';
 import { EditorSkeleton } from './EditorSkeleton';
+import { useMentionMenus } from './mention/use-mention-menus';
 import { editorSchema } from './schema';
 import { THEME } from './theme';
 import type { BlocknoteCollabProps, BlocknoteHandle } from './types';
@@ -32,7 +35,7 @@ interface LiveEditorProps extends BlocknoteCollabProps {
 }
 
 const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEditor(
-  { id, provider, doc, user, isMobile, updateContent },
+  { id, spaceId, provider, doc, user, isMobile, updateContent },
   ref,
 ) {
   const editor = useCreateBlockNote(
@@ -48,6 +51,10 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
     }),
     [provider, doc, user.id],
   );
+
+  const route = useParams();
+  const { team } = useTeamCurrent();
+  const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
 
   useImperativeHandle(
     ref,
@@ -77,7 +84,10 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
 
   return (
     <div id={`doc-${id}`} className="notranslate" translate="no">
-      <BlockNoteView editor={editor} theme={THEME} />
+      <BlockNoteView editor={editor} theme={THEME}>
+        <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
+        <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
+      </BlockNoteView>
     </div>
   );
 });
