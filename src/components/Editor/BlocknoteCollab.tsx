@@ -13,6 +13,7 @@ import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
+import { EditorSideMenu } from './side-menu';
 import { editorSchema } from './schema';
 import { THEME } from './theme';
 import type { BlocknoteCollabProps, BlocknoteHandle } from './types';
@@ -84,7 +85,8 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
 
   return (
     <div id={`doc-${id}`} className="notranslate" translate="no">
-      <BlockNoteView editor={editor} theme={THEME}>
+      <BlockNoteView editor={editor} theme={THEME} sideMenu={false}>
+        <EditorSideMenu />
         <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
         <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
       </BlockNoteView>
