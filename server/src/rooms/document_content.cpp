@@ -2,7 +2,7 @@
 
 #include "collab/blocks.hpp"
 #include "collab/document.hpp"
-#include "domain/docs/records.hpp"
+#include "domain/docs/publish.hpp"
 
 namespace brisklane::rooms {
 
@@ -24,18 +24,7 @@ bool write_document_description(store::Database& db, pubsub::Hub& hub, const std
       "OR (description <> ? AND substr(ltrim(description), 1, 8) <> 'https://'))",
       {blocks_json, store::iso_now(), wall_id, blocks_json});
   if (changed == 0) return false;
-  auto row =
-      db.query_one("SELECT team_id, project_id, author_id FROM walls WHERE id = ?", {wall_id});
-  auto wall = domain::docs::load_wall(db, wall_id, {});
-  if (!row || !wall) return true;
-  pubsub::Event event{
-      "subDoc", store::text(*row, "team_id"), store::text(*row, "project_id"), {{"subDoc", *wall}}};
-  // A document outside any space is seen by its author alone.
-  if (event.project_id.empty()) {
-    event.user_id = store::text(*row, "author_id");
-    if (event.user_id.empty()) return true;
-  }
-  hub.publish(event);
+  domain::docs::publish_wall(db, hub, wall_id);
   return true;
 }
 

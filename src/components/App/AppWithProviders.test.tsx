@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initializeI18n } from '@/locales/i18n';
+import { scriptedClient } from '@/test-support/apollo';
 import { initializeApp, type StartResult } from '@/utils/startup/initialize-app';
 import { AppWithProviders } from './AppWithProviders';
 import { FallbackComponent } from './FallbackComponent';
@@ -37,9 +38,9 @@ describe('AppWithProviders', () => {
     const start = deferred();
     render(<AppWithProviders initialize={() => start.promise} />);
     expect(loadingState()).toBe('loading');
-    await act(async () => start.resolve({ client: null, lightweight: true }));
+    await act(async () => start.resolve({ client: scriptedClient().client, lightweight: true }));
     expect(loadingState()).toBe('fading');
-    await screen.findByRole('heading', { name: 'Shared document' });
+    await waitFor(() => expect(document.querySelector('[data-screen="share-doc"]')).not.toBeNull());
     // jsdom runs no transitions: the fallback after the 0.4 s fade removes the cover.
     await waitFor(() => expect(loadingState()).toBe('done'));
   });

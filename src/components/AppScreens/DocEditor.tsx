@@ -1,5 +1,5 @@
 import { ReadySignal } from '@/components/App/ReadySignal';
-import { ScreenPlaceholder } from './ScreenPlaceholder';
+import { DocEditorPage } from '@/components/DocEditor/DocEditorPage';
 
 export interface DocEditorProps {
   onReady(): void;
@@ -9,7 +9,7 @@ export interface DocEditorProps {
 export default function DocEditor({ onReady }: DocEditorProps) {
   return (
     <>
-      <ScreenPlaceholder screen="doc-editor" titleKey="screens.docEditor" fallback="Document editor" />
+      <DocEditorPage />
       <ReadySignal onReady={onReady} />
     </>
   );

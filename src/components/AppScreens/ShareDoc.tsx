@@ -1,5 +1,3 @@
-import { ScreenPlaceholder } from './ScreenPlaceholder';
+import { ShareDoc } from '@/components/share/ShareDoc';
 
-export default function ShareDoc() {
-  return <ScreenPlaceholder screen="share-doc" titleKey="screens.shareDoc" fallback="Shared document" />;
-}
+export default ShareDoc;

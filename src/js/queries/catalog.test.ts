@@ -170,13 +170,11 @@ const NOT_YET_SERVED = new Set<string>([
   // Accounts: browser id, account removal, profile, language and settings.
   'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
   'SET_SETTING',
-  // Team reports and the team data summary.
-  'GET_TEAM_DATA', 'GET_REPORT', 'GET_REPORTS',
+  // Team reports.
+  'GET_REPORT', 'GET_REPORTS',
   // Tasks beyond create and edit: removal, copies, following, subtask order, time, tags, PRs.
   'DEL_TASK', 'DUPLICATE_TASK', 'FOLLOW_TASK', 'UNFOLLOW_TASK', 'UPDATE_SUBTASK_POSITION',
   'ADD_TIME_ENTRY', 'REMOVE_TIME_ENTRY', 'SET_TAG', 'EDI_TAG', 'DEL_TAG', 'LINK_GITHUB_PR',
-  // Documents: one document, the public page, changes and live updates.
-  'GET_WALL', 'GET_WALL_PUBLIC', 'SET_WORKSPACE', 'EDI_WALL', 'DEL_WORKSPACE', 'SUB_DOC',
   // Meeting rooms and calls.
   'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
   'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',

@@ -1,8 +1,5 @@
-import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
-import { useParams } from '@/hooks/use-params-wrapper';
+import { DocsScreen } from '@/components/Docs';
 
 export default function Docs() {
-  const { project, id, id2, chatid } = useParams();
-  const detail = [project ?? 'overview', id, id2, chatid].filter(Boolean).join(' / ');
-  return <ScreenPlaceholder screen="docs" titleKey="screens.docs" fallback="Docs" detail={detail} />;
+  return <DocsScreen />;
 }

@@ -1,0 +1,176 @@
+import WebSocket from 'ws';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
+
+// Documents against the real service in a real browser: the documents screen, two people
+// writing in one document at once, the content surviving a restart of the service, the public
+// page, and the room closed to another team.
+
+const suite = sharedServiceAndBrowser({ restartable: true });
+
+const signIn = (page: Page, email: string) => signInAt(page, suite.server, email);
+const editorOf = (page: Page) => page.locator('.bn-editor');
+
+async function signedIn(firstname: string): Promise<{ page: Page; email: string; id: string }> {
+  const email = await registeredAccount(suite.server, { firstname });
+  const page = await suite.chrome.newPage();
+  await signIn(page, email);
+  const { getUser } = await gql<{ getUser: { id: string } }>(page, 'query { getUser { id } }');
+  return { page, email, id: getUser.id };
+}
+
+/** A space of `owner`'s team that `member` belongs to as well. */
+async function sharedSpace(owner: Page, memberEmail: string, memberId: string): Promise<string> {
+  await gql(owner, 'mutation ($email: String) { addUserTeam(email: $email) { id } }', { email: memberEmail });
+  const { setProject } = await gql<{ setProject: { id: string } }>(
+    owner,
+    'mutation ($name: String!, $users: [ID!]) { setProject(name: $name, users: $users) { id } }',
+    { name: 'Writing', users: [memberId] },
+  );
+  return setProject.id;
+}
+
+async function openEditor(page: Page, path: string) {
+  await page.goto(`${suite.server.url}${path}`);
+  await editorOf(page).waitFor({ timeout: 20_000 });
+}
+
+const editorText = (page: Page) => editorOf(page).innerText();
+
+describe('documents', () => {
+  it('two people write in one document at once, see each other, and the text outlives a restart', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+
+    // Ann creates the document from the documents screen; its page opens at once.
+    await ann.page.goto(`${suite.server.url}/${space}/docs`);
+    await ann.page.getByRole('button', { name: 'New Doc' }).click();
+    await ann.page.getByRole('menuitem', { name: 'New Doc' }).click();
+    await ann.page.waitForURL((url) => /\/docs\/d\/c[a-z0-9]{24}$/.test(url.pathname));
+    const path = new URL(ann.page.url()).pathname;
+    await editorOf(ann.page).waitFor({ timeout: 20_000 });
+    await openEditor(bob.page, path);
+
+    await Promise.all([
+      (async () => {
+        await editorOf(ann.page).click();
+        await ann.page.keyboard.type('Hello from Ann', { delay: 15 });
+      })(),
+      (async () => {
+        await editorOf(bob.page).click();
+        await bob.page.keyboard.type('Bob was here', { delay: 15 });
+      })(),
+    ]);
+    for (const page of [ann.page, bob.page]) {
+      await expect.poll(() => editorText(page), { timeout: 10_000 }).toContain('Hello from Ann');
+      await expect.poll(() => editorText(page), { timeout: 10_000 }).toContain('Bob was here');
+    }
+    // Each sees the other's cursor under the other's name.
+    await ann.page.locator('.bn-collaboration-cursor__label', { hasText: 'Bob Test' }).waitFor({ timeout: 10_000 });
+    await bob.page.locator('.bn-collaboration-cursor__label', { hasText: 'Ann Test' }).waitFor({ timeout: 10_000 });
+
+    await suite.restartServer();
+    const later = await suite.chrome.newPage();
+    await signIn(later, ann.email);
+    await openEditor(later, path);
+    await expect.poll(() => editorText(later), { timeout: 15_000 }).toContain('Hello from Ann');
+    expect(await editorText(later)).toContain('Bob was here');
+  });
+
+  it('people and spaces mentioned from the menus show as badges', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Mentions") { id } }',
+      { project: space },
+    );
+    await openEditor(ann.page, `/${space}/docs/d/${setWorkspace.id}`);
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.type('Ask @bo');
+    await ann.page.locator('.bn-suggestion-menu-item', { hasText: 'Bob Test' }).click();
+    await ann.page.keyboard.type('about #Writ');
+    await ann.page.locator('.bn-suggestion-menu-item', { hasText: 'Writing' }).click();
+
+    const user = editorOf(ann.page).locator('.mention-badge[data-mention-type="user"]');
+    await expect.poll(() => user.innerText()).toBe('@Bob Test');
+    expect(await user.getAttribute('data-mention-id')).toBe(bob.id);
+    const chip = editorOf(ann.page).locator('.mention-badge[data-mention-type="space"]');
+    await expect.poll(() => chip.innerText()).toBe('Writing');
+    // The typed queries went with their triggers.
+    expect(await editorText(ann.page)).not.toContain('@bo');
+    expect(await editorText(ann.page)).not.toContain('#Writ');
+  });
+
+  it('a shared document is public until sharing is turned off', async () => {
+    const ann = await signedIn('Ann');
+    const { setProject } = await gql<{ setProject: { id: string } }>(ann.page, 'mutation { setProject(name: "Public") { id } }');
+    await ann.page.goto(`${suite.server.url}/${setProject.id}/docs`);
+    await ann.page.getByRole('button', { name: 'New Doc' }).click();
+    await ann.page.getByRole('menuitem', { name: 'New Doc' }).click();
+    await ann.page.waitForURL((url) => /\/docs\/d\/c[a-z0-9]{24}$/.test(url.pathname));
+    const docId = new URL(ann.page.url()).pathname.split('/').pop() ?? '';
+    await ann.page.locator('#text-area').click();
+    await ann.page.keyboard.type('Handbook');
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.type('Welcome aboard');
+    await ann.page.locator('#text-area').filter({ hasText: 'Handbook' }).waitFor();
+
+    // Sharing through the document's menu.
+    await ann.page.getByRole('button', { name: '…' }).first().click();
+    await ann.page.getByRole('menuitem', { name: 'Share' }).click();
+    await ann.page.getByRole('switch').check();
+
+    const visitor = await suite.chrome.newPage();
+    await visitor.goto(`${suite.server.url}/share/doc/${docId}`);
+    await visitor.getByRole('heading', { name: 'Handbook' }).waitFor({ timeout: 20_000 });
+    await expect.poll(() => visitor.locator('.bn-editor').innerText(), { timeout: 15_000 }).toContain('Welcome aboard');
+    expect(await visitor.locator('.bn-editor').getAttribute('contenteditable')).toBe('false');
+
+    await ann.page.getByRole('switch').uncheck();
+    await expect
+      .poll(
+        async () =>
+          (
+            await gql<{ getWall: { shared: boolean } }>(ann.page, 'query ($id: ID!) { getWall(id: $id) { shared } }', {
+              id: docId,
+            })
+          ).getWall.shared,
+      )
+      .toBe(false);
+    await visitor.reload();
+    await visitor.getByText('Document is private').waitFor({ timeout: 10_000 });
+    expect(await visitor.getByText('Welcome aboard').count()).toBe(0);
+  });
+
+  it("a member of another team cannot open the document's room", async () => {
+    const ann = await signedIn('Ann');
+    const { setProject } = await gql<{ setProject: { id: string } }>(ann.page, 'mutation { setProject(name: "Closed") { id } }');
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Secret") { id } }',
+      { project: setProject.id },
+    );
+    const eve = await signedIn('Eve');
+    const token = decodeURIComponent(
+      (await eve.page.context().cookies()).find((cookie) => cookie.name === 'ws-access-token')?.value ?? '',
+    );
+    expect(token).not.toBe('');
+    const host = new URL(suite.server.url).host;
+    const closed = await new Promise<number>((resolve, reject) => {
+      const socket = new WebSocket(`ws://${host}/collaboration/${setWorkspace.id}?token=${encodeURIComponent(token)}`);
+      socket.on('close', (code) => resolve(code));
+      socket.on('error', reject);
+    });
+    expect(closed).toBeGreaterThanOrEqual(4400);
+    expect(closed).toBeLessThan(4500);
+    // Nor does the documents screen show it to her.
+    await eve.page.goto(`${suite.server.url}/${setProject.id}/docs/d/${setWorkspace.id}`);
+    await eve.page.waitForTimeout(1000);
+    expect(await eve.page.getByText('Secret').count()).toBe(0);
+    expect(await eve.page.locator('.bn-editor').count()).toBe(0);
+  });
+});

@@ -1,0 +1,104 @@
+import '@blocknote/mantine/style.css';
+import './editor.css';
+import { withCollaboration } from '@blocknote/core/yjs';
+import { BlockNoteView } from '@blocknote/mantine';
+import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
+import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import type { WebsocketProvider } from 'y-websocket';
+import * as Y from 'yjs';
+import { DOCUMENT_FRAGMENT, awarenessName, userColor } from '@/hooks/docs/collaboration';
+import { useYjsProvider } from '@/hooks/docs/use-yjs-provider';
+import type { User } from '@/js/types';
+import { useTeamCurrent } from '@/hooks/teams';
+import { useParams } from '@/hooks/use-params-wrapper';
+import { EditorSkeleton } from './EditorSkeleton';
+import { useMentionMenus } from './mention/use-mention-menus';
+import { EditorSideMenu } from './side-menu';
+import { editorSchema } from './schema';
+import { THEME } from './theme';
+import type { BlocknoteCollabProps, BlocknoteHandle } from './types';
+
+const PLACEHOLDER_MOBILE = "Type '@' for people, '#' for tasks...";
+const PLACEHOLDER_DESKTOP = "Write, press 'space' for AI, '/' for commands, '@' for people, '#' for tasks/docs...";
+
+/** The whole shared document as one Yjs update, in standard base64. */
+export function encodeDocState(doc: Y.Doc): string {
+  const bytes = Y.encodeStateAsUpdate(doc);
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary);
+}
+
+interface LiveEditorProps extends BlocknoteCollabProps {
+  provider: WebsocketProvider;
+  doc: Y.Doc;
+  user: User;
+}
+
+const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEditor(
+  { id, spaceId, provider, doc, user, isMobile, updateContent },
+  ref,
+) {
+  const editor = useCreateBlockNote(
+    withCollaboration({
+      schema: editorSchema,
+      placeholders: { emptyDocument: isMobile ? PLACEHOLDER_MOBILE : PLACEHOLDER_DESKTOP },
+      collaboration: {
+        provider,
+        fragment: doc.getXmlFragment(DOCUMENT_FRAGMENT),
+        user: { name: awarenessName(user), color: userColor(user.id) },
+        showCursorLabels: 'always',
+      },
+    }),
+    [provider, doc, user.id],
+  );
+
+  const route = useParams();
+  const { team } = useTeamCurrent();
+  const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
+
+  useImperativeHandle(
+    ref,
+    () => ({
+      focus: () => editor.focus(),
+      focusLastBlock: () => {
+        const last = editor.document[editor.document.length - 1];
+        if (last) editor.setTextCursorPosition(last, 'end');
+        editor.focus();
+      },
+    }),
+    [editor],
+  );
+
+  // Every change, local or remote, reaches the shared document first; the caller then gets its
+  // whole state. Encoding the whole state costs, so only callers that ask pay for it.
+  const updateRef = useRef(updateContent);
+  useEffect(() => {
+    updateRef.current = updateContent;
+  }, [updateContent]);
+  useEffect(() => {
+    if (!updateContent) return;
+    const report = () => updateRef.current?.(encodeDocState(doc));
+    doc.on('update', report);
+    return () => doc.off('update', report);
+  }, [doc, updateContent]);
+
+  return (
+    <div id={`doc-${id}`} className="notranslate" translate="no">
+      <BlockNoteView editor={editor} theme={THEME} sideMenu={false}>
+        <EditorSideMenu />
+        <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
+        <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
+      </BlockNoteView>
+    </div>
+  );
+});
+
+/** The collaborative editor of one room; shows a skeleton until the room is connected and synced. */
+const BlocknoteCollab = forwardRef<BlocknoteHandle, BlocknoteCollabProps>(function BlocknoteCollab(props, ref) {
+  const { provider, doc, user, isConnected, isSynced } = useYjsProvider(props.id);
+  if (!provider || !doc || !user || !isConnected || !isSynced) return <EditorSkeleton />;
+  return <LiveEditor key={props.id} {...props} provider={provider} doc={doc} user={user} ref={ref} />;
+});
+
+export default BlocknoteCollab;

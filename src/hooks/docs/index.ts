@@ -1,0 +1,17 @@
+export { useDocData, docListVariables, ITEMS_PER_PAGE, type UseDocDataOptions } from './use-doc-data';
+export { useDocCreate, EmbedType, type EmbedKind } from './use-doc-create';
+export { useDocUpdate } from './use-doc-update';
+export { useDocDelete } from './use-doc-delete';
+export { useDocDuplicate, duplicateVariables } from './use-doc-duplicate';
+export { useDocShare } from './use-doc-share';
+export { useDocExport } from './use-doc-export';
+export { useDocSubscription } from './use-doc-subscription';
+export { useEditText } from './use-edit-text';
+export { useCopyLink } from './use-copy-link';
+export { blocknoteToPlainText } from './plain-text';
+export * from './doc-links';
+export * from './collaboration';
+export type { DocChange, NewDoc } from './doc-cache';
+export { searchEmojiFromEmojibase, bestEmoji, getDocumentBonus, DEFAULT_DOC_EMOJI } from './emoji-search';
+export { timeDiff } from './time-diff';
+export { useDocFolders } from './use-doc-folders';
