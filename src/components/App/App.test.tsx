@@ -23,7 +23,7 @@ async function open(path: string, { signedIn, phone }: { signedIn: boolean; phon
   setPhone(phone);
   const onReady = vi.fn();
   // The sign-in screens talk to the service; here it never answers.
-  await renderWithProviders(<App onReady={onReady} />, { client: scriptedClient().client, at: path });
+  await renderWithProviders(<App onReady={onReady} />, { client: scriptedClient().client, at: path, theme: true });
   return onReady;
 }
 
