@@ -25,11 +25,11 @@ export interface RunningBrowser {
  * Debian's Chromium driven by playwright-core, on a fresh throw-away profile. Launched as
  * a browser server so that teardown can kill it by PID when a polite close hangs.
  */
-export async function launchBrowser(): Promise<RunningBrowser> {
+export async function launchBrowser(extraArgs: readonly string[] = []): Promise<RunningBrowser> {
   const server: BrowserServer = await chromium.launchServer({
     executablePath: CHROMIUM,
     headless: true,
-    args: CHROMIUM_ARGS,
+    args: [...CHROMIUM_ARGS, ...extraArgs],
   });
   const pid = server.process().pid;
   let browser: Browser;
