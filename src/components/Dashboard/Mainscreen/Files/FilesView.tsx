@@ -58,7 +58,7 @@ export function FilesView({
   const sentinel = useRef<HTMLDivElement>(null);
   useEffect(() => {
     const target = sentinel.current;
-    if (!target || !hasMore) return undefined;
+    if (!target || !hasMore || typeof IntersectionObserver === 'undefined') return undefined;
     const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && void loadMore(), {
       rootMargin: `${LOAD_MORE_MARGIN_PX}px`,
     });
