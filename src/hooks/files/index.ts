@@ -17,3 +17,4 @@ export { useFileSharing, useFileSharingStore, fileLink, publicFileLink } from '.
 export { downloadAddress, openFileBody } from './download-address';
 export { saveBlob } from './save-blob';
 export { buildArchive, ZIP_LEVEL, type ArchiveSource } from './zip-archive';
+export { useLiveFiles } from './use-live-files';

@@ -1,4 +1,5 @@
 import type { ReactNode } from 'react';
+import { useLiveFiles } from '@/hooks/files';
 import { useCurrentUser } from '@/hooks/users';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar/SlideBar';
@@ -10,6 +11,7 @@ import './layout.css';
 /** The frame around every dashboard screen. */
 export function Layout({ children }: { children: ReactNode }) {
   useLiveWorkspace();
+  useLiveFiles();
   const { user } = useCurrentUser();
   const colors = themeColorsFor(user);
   return (
