@@ -18,3 +18,4 @@ export { downloadAddress, openFileBody } from './download-address';
 export { saveBlob } from './save-blob';
 export { buildArchive, ZIP_LEVEL, type ArchiveSource } from './zip-archive';
 export { useLiveFiles } from './use-live-files';
+export { FILE_DRAG_TYPE, draggedFile, dropChange, type DropTarget } from './drag-move';

@@ -1,6 +1,7 @@
 // @vitest-environment node
 import { unzipSync, strFromU8 } from 'fflate';
 import { describe, expect, it, vi } from 'vitest';
+import { draggedFile, dropChange } from './drag-move';
 import { fileListScope, hasMoreAfter } from './file-pages';
 import { srcType, typeFile, typeLabel } from './file-kind';
 import { archiveEntryNames, archiveName, duplicateName, storyFileName } from './file-names';
@@ -116,5 +117,23 @@ describe('ZIP archive', () => {
       },
     });
     await expect(buildArchive([{ name: 'a', open: async () => broken }])).rejects.toThrow('connection reset');
+  });
+});
+
+describe('moving by drag', () => {
+  const file = { id: 'f', folder: { id: 'd1' }, project: { id: 'p1' } };
+  const topLevel = { id: 'g', folder: null, project: { id: 'p1' } };
+  it.each([
+    [file, { folder: 'd1' }, null],
+    [file, { folder: 'd2' }, { file: 'f', folder: 'd2' }],
+    [topLevel, { space: 'p1' }, null],
+    [file, { space: 'p1' }, { file: 'f', project: 'p1', folder: null }],
+    [topLevel, { space: 'p2' }, { file: 'g', project: 'p2', folder: null }],
+  ] as const)('dropping %o on %o asks for %o', (dragged, target, change) => expect(dropChange(dragged, target)).toEqual(change));
+
+  it('moves only the first selected file when the dragged card is selected', () => {
+    const [a, b, c, d] = ['a', 'b', 'c', 'd'].map((id) => ({ id }));
+    expect(draggedFile(c, [b, c, a])).toBe(b);
+    expect(draggedFile(d, [b, c, a])).toBe(d);
   });
 });

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ExtendedFile, FolderType, Project, User } from '@/js/types';
-import { isProcessing, srcType, typeFile, typeLabel } from '@/hooks/files';
+import { FILE_DRAG_TYPE, isProcessing, srcType, typeFile, typeLabel } from '@/hooks/files';
 import { BlFolder, BlLink } from '@/tessera';
 import { relativeTime } from '@/components/files/relative-time';
 import { FileMenu } from './FileMenu';
@@ -18,6 +18,8 @@ export interface FileItemProps {
   /** The file's space, shown in the list when no space is selected. */
   space?: Project;
   author?: User;
+  /** The id of the file a drag of this card moves. */
+  dragId(): string;
 }
 
 function Thumbnail({ file, large }: { file: ExtendedFile; large: boolean }) {
@@ -46,7 +48,18 @@ function SpaceBadge({ space }: { space?: Project }) {
 }
 
 /** One file as a card (grid) or a row (list). */
-export function FileItem({ file, layout, selected, onToggle, onOpen, projectId, folderId, space, author }: FileItemProps) {
+export function FileItem({
+  file,
+  layout,
+  selected,
+  onToggle,
+  onOpen,
+  projectId,
+  folderId,
+  space,
+  author,
+  dragId,
+}: FileItemProps) {
   const { t, i18n } = useTranslation('global');
   const [menuOpen, setMenuOpen] = useState(false);
   const processing = isProcessing(file);
@@ -79,6 +92,11 @@ export function FileItem({ file, layout, selected, onToggle, onOpen, projectId, 
     'data-selected': selected || undefined,
     'data-menu-open': menuOpen || undefined,
     onClick: onOpen,
+    draggable: !processing,
+    onDragStart: (event: React.DragEvent) => {
+      event.dataTransfer.setData(FILE_DRAG_TYPE, dragId());
+      event.dataTransfer.effectAllowed = 'move';
+    },
     onContextMenu: (event: React.MouseEvent) => {
       if (processing || !file.id) return;
       event.preventDefault();
@@ -146,12 +164,17 @@ export interface FolderItemProps {
   /** A task of the space whose folder this is. */
   task?: { name?: string | null; logo?: string | null; color?: string | null };
   onOpen(): void;
+  /** A file card dropped on the folder. */
+  onDropFile(fileId: string): void;
 }
 
-/** One folder as a card or a row: never selected; a click opens it. */
-export function FolderItem({ folder, layout, projectId, task, onOpen }: FolderItemProps) {
+const carriesFile = (event: React.DragEvent) => Array.from(event.dataTransfer.types).includes(FILE_DRAG_TYPE);
+
+/** One folder as a card or a row: never selected; a click opens it; file cards can be dropped on it. */
+export function FolderItem({ folder, layout, projectId, task, onOpen, onDropFile }: FolderItemProps) {
   const { t } = useTranslation('global');
   const [menuOpen, setMenuOpen] = useState(false);
+  const [hovered, setHovered] = useState(false);
   const labelId = `text-dashboard-${folder.id}`;
   const icon = (
     <span className="bl-folder__icon">
@@ -174,7 +197,21 @@ export function FolderItem({ folder, layout, projectId, task, onOpen }: FolderIt
       data-testid="folder-item"
       data-folder-id={folder.id}
       data-menu-open={menuOpen || undefined}
+      data-drop-target={hovered || undefined}
       onClick={open}
+      onDragOver={(event) => {
+        if (!carriesFile(event)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = 'move';
+        setHovered(true);
+      }}
+      onDragLeave={() => setHovered(false)}
+      onDrop={(event) => {
+        setHovered(false);
+        if (!carriesFile(event)) return;
+        event.preventDefault();
+        onDropFile(event.dataTransfer.getData(FILE_DRAG_TYPE));
+      }}
       onContextMenu={(event) => {
         event.preventDefault();
         setMenuOpen(true);

@@ -5,7 +5,7 @@ import { useNavigate } from 'react-router-dom';
 import { GET_TASKS } from '@/js/queries';
 import type { ExtendedFile, FolderType, Task } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
-import { isProcessing, triggerFileUpload } from '@/hooks/files';
+import { draggedFile, dropChange, isProcessing, triggerFileUpload, useFileUpdate } from '@/hooks/files';
 import { useSpaceData } from '@/hooks/spaces';
 import { useUsers } from '@/hooks/users';
 import { useDialog } from '@/tessera';
@@ -43,6 +43,7 @@ export function FilesView({
   const navigate = useNavigate();
   const { showToast } = useDialog();
   const setGallery = useDashboardStore((state) => state.setGallery);
+  const { ediFile } = useFileUpdate();
   const { resolveUser } = useUsers();
   const { spaces } = useSpaceData();
   const { data: taskData } = useQuery<{ getTasksNew: Task[] | null }>(GET_TASKS, {
@@ -101,6 +102,11 @@ export function FilesView({
   };
   const openFolder = (folder: FolderType) =>
     startTransition(() => navigate(`/${projectId ?? folder.project?.id}/files/${folder.id}`));
+  const dropOnFolder = (fileId: string, folder: FolderType) => {
+    const file = files.find((entry) => entry.id === fileId);
+    const change = file && dropChange(file, { folder: folder.id });
+    if (change) void ediFile(change);
+  };
   const selectable = files.filter((file) => !isProcessing(file));
   const allSelected = selectable.length > 0 && selectable.every((file) => selectedIds.has(file.id));
 
@@ -114,6 +120,7 @@ export function FilesView({
           projectId={projectId}
           task={tasks.get(folder.id)}
           onOpen={() => openFolder(folder)}
+          onDropFile={(fileId) => dropOnFolder(fileId, folder)}
         />
       ))}
       {files.map((file) => (
@@ -128,6 +135,7 @@ export function FilesView({
           folderId={folderId}
           space={spaces.find((space) => space.id === file.project?.id)}
           author={resolveUser(file.author) as never}
+          dragId={() => draggedFile(file, selected).id}
         />
       ))}
     </>
