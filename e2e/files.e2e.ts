@@ -208,7 +208,17 @@ describe('files and folders', () => {
     const recorder = page.getByTestId('new-story');
     await page.locator('[data-testid="new-story"][data-state="init"]').waitFor({ timeout: 20_000 });
     await page.getByTestId('story-record').click();
-    await expect.poll(() => page.getByTestId('story-time').textContent(), { timeout: 10_000 }).toBe('00:00:02');
+    // Two seconds of clip at least; the clock reads as text that orders like the time it shows.
+    await expect
+      .poll(
+        () =>
+          page
+            .getByTestId('story-time')
+            .textContent()
+            .then((text) => (text ?? '') >= '00:00:02'),
+        { timeout: 10_000 },
+      )
+      .toBe(true);
     await page.getByTestId('story-stop').click();
     await page.getByTestId('story-upload').click();
     await expect.poll(() => recorder.count()).toBe(0);
