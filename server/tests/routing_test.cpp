@@ -139,6 +139,44 @@ TEST(Routing, UpgradesOnlyKnownPathsFromAllowedOrigins) {
   EXPECT_EQ(accepted, 1);
 }
 
+TEST(Routing, StoredFilesAreReadThroughTheirRouteAndStoredAsAStream) {
+  Routes routes = named_routes();
+  routes.files = [](const Request&) {
+    Response r;
+    r.body = "files";
+    return r;
+  };
+  routes.file_upload = [](const Request&) {
+    StreamAcceptance refused;
+    refused.refusal.status = 403;
+    return refused;
+  };
+  EXPECT_EQ(route(routes, "GET", "/files/t/a").body, "files");
+  EXPECT_EQ(route(routes, "HEAD", "/files/t/a").body, "files");
+  Answer posted = route(routes, "POST", "/files/t/a");
+  EXPECT_EQ(posted.status, 405u);
+  EXPECT_EQ(posted.header("Allow"), "GET, HEAD, PUT");
+  // A page of another allowed origin may PUT to a signed address.
+  Answer preflight = route(routes, "OPTIONS", "/files/t/a", "https://app.example.test");
+  EXPECT_EQ(preflight.status, 204u);
+  EXPECT_EQ(preflight.header("Access-Control-Allow-Methods"), "GET, HEAD, PUT, OPTIONS");
+  EXPECT_EQ(preflight.header("Access-Control-Allow-Origin"), "https://app.example.test");
+
+  Request put;
+  put.method = "PUT";
+  put.path = "/files/t/a";
+  put.headers = {{"host", "localhost:3000"}, {"origin", "https://app.example.test"}};
+  EXPECT_TRUE(streams_body(routes, put));
+  StreamAcceptance refused = route_stream(settings(), routes, put);
+  EXPECT_EQ(refused.refusal.status, 403u);
+  EXPECT_EQ(refused.refusal.headers.front().second, "https://app.example.test");
+  put.path = "/graphql";
+  EXPECT_FALSE(streams_body(routes, put));
+  put.path = "/files/t/a";
+  put.method = "POST";
+  EXPECT_FALSE(streams_body(routes, put));
+}
+
 TEST(Routing, RefusesUnreadableRequestsWithTheirStatus) {
   EXPECT_EQ(unreadable_response(Unreadable::BodyTooLarge).status, 413u);
   EXPECT_EQ(unreadable_response(Unreadable::HeadersTooLarge).status, 431u);

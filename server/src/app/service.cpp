@@ -7,6 +7,7 @@
 
 #include "app/areas.hpp"
 #include "app/collaboration_runtime.hpp"
+#include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "auth/sessions.hpp"
@@ -16,6 +17,8 @@
 #include "mail/mailer.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
+#include "storage/local_disk_store.hpp"
+#include "storage/signing_key.hpp"
 
 namespace brisklane::app {
 
@@ -28,6 +31,7 @@ struct Service::Impl {
   std::unique_ptr<auth::Sessions> sessions;
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
+  storage::FileStorage files;
   // Before the server: sockets it closes at shutdown leave the registry.
   pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
@@ -62,6 +66,12 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     return domain::may_receive(db, user, e);
   });
 
+  s.files.objects = storage::open_local_disk_store(std::filesystem::path(o.data_dir) / "files");
+  s.files.key =
+      storage::load_signing_key(o.storage_key, std::filesystem::path(o.data_dir) / "storage.key");
+  s.files.settings.upload_limit = static_cast<std::uint64_t>(o.upload_limit_mb) * 1024 * 1024;
+  s.files.settings.public_origin = o.public_origin;
+
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
   bind_areas(schema, subscriptions);
@@ -73,7 +83,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
   s.graphql.reset(new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets,
-                                                  s.options, &s.login_throttle},
+                                                  s.options, &s.login_throttle, &s.files},
                                  gql::Engine(schema, engine_options), std::move(subscriptions),
                                  nullptr});
   return *s.graphql;
@@ -104,6 +114,8 @@ unsigned short Service::start() {
   routes.collaboration_ws = [&s](const http::Request& r) {
     return rooms::accept_collaboration(*s.collaboration->services, r);
   };
+  routes.files = file_download_route(app, s.files);
+  routes.file_upload = file_upload_route(app, s.files);
   s.server = std::make_unique<http::Server>(settings, routes);
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };

@@ -134,6 +134,16 @@ const std::vector<OptionSpec>& specs() {
          o.referral_secret = v;
          return true;
        }},
+      {"storage-key", "BRISKLANE_STORAGE_KEY", "TEXT",
+       "secret that signs upload and download addresses of stored files; give every node of "
+       "one service the same (default: a key made on first start in the data folder)",
+       [](Options& o, const std::string& v) {
+         o.storage_key = v;
+         return true;
+       }},
+      {"upload-limit-mb", "BRISKLANE_UPLOAD_LIMIT_MB", "N",
+       "largest file one upload may store, in MiB (default 1024)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.upload_limit_mb); }},
       {"access-token-minutes", "BRISKLANE_ACCESS_TOKEN_MINUTES", "N",
        "lifetime of an access token (default 15)",
        [](Options& o, const std::string& v) { return parse_int(v, o.access_token_minutes); }},

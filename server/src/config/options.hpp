@@ -54,6 +54,9 @@ struct Options {
   OAuthClient apple;
   // Signs the referral widget's tokens (HS512); empty: referrals are off.
   std::string referral_secret;
+  // Signs stored files' addresses; empty: a key made once and kept in the data folder.
+  std::string storage_key;
+  int upload_limit_mb = 1024;  // largest file one upload may store
 };
 
 struct ParseResult {

@@ -13,6 +13,10 @@
 #include "pubsub/live_sockets.hpp"
 #include "store/database.hpp"
 
+namespace brisklane::storage {
+struct FileStorage;
+}
+
 namespace brisklane::domain {
 
 // What every resolver may use. Lives as long as the service.
@@ -26,6 +30,7 @@ struct Services {
   pubsub::LiveSockets& sockets;
   const config::Options& options;
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
+  storage::FileStorage* files = nullptr;          // null: nothing can be stored
 };
 
 // One GraphQL request (or one WebSocket connection's operations).

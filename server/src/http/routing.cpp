@@ -65,6 +65,10 @@ bool is_graphql_path(std::string_view path) {
 bool is_collaboration_path(std::string_view path) {
   return path.rfind("/collaboration/", 0) == 0;
 }
+// Stored files: the client's CDN addresses and the signed upload and download addresses.
+bool is_files_path(std::string_view path) {
+  return path.rfind("/files/", 0) == 0;
+}
 
 void add_cors(const ServerSettings& settings, const std::string& origin, const std::string& host,
               Response& res) {
@@ -80,6 +84,31 @@ bool checks_cross_site_posts_itself(const ServerSettings& settings, const Reques
   const auto& paths = settings.cross_site_post_paths;
   return std::find(paths.begin(), paths.end(), req.path) != paths.end();
 }
+
+// Adds the CORS headers to the answers of a streamed body.
+class CorsSink : public BodySink {
+ public:
+  CorsSink(const ServerSettings& settings, const Request& head, std::unique_ptr<BodySink> inner)
+      : settings_(settings),
+        origin_(head.header("origin")),
+        host_(head.header("host")),
+        inner_(std::move(inner)) {}
+  std::optional<Response> write(std::string_view piece) override {
+    auto res = inner_->write(piece);
+    if (res) add_cors(settings_, origin_, host_, *res);
+    return res;
+  }
+  Response finish() override {
+    Response res = inner_->finish();
+    add_cors(settings_, origin_, host_, res);
+    return res;
+  }
+
+ private:
+  const ServerSettings& settings_;
+  std::string origin_, host_;
+  std::unique_ptr<BodySink> inner_;
+};
 
 }  // namespace
 
@@ -112,17 +141,41 @@ void split_target(std::string_view target, std::string& path, std::string& query
   path = decode_url_path(raw_path).value_or("");
 }
 
+bool streams_body(const Routes& routes, const Request& head) {
+  return head.method == "PUT" && is_files_path(head.path) && routes.file_upload;
+}
+
+StreamAcceptance route_stream(const ServerSettings& settings, const Routes& routes,
+                              const Request& head) {
+  StreamAcceptance accepted;
+  try {
+    accepted = routes.file_upload(head);
+  } catch (const std::exception& e) {
+    log::error(std::string("upload route failed: ") + e.what());
+    accepted.sink.reset();
+    accepted.refusal = error_response(500, "Internal server error");
+  }
+  if (accepted.sink) {
+    accepted.sink = std::make_unique<CorsSink>(settings, head, std::move(accepted.sink));
+  } else {
+    add_cors(settings, head.header("origin"), head.header("host"), accepted.refusal);
+  }
+  return accepted;
+}
+
 void route_http(const ServerSettings& settings, const Routes& routes, const Request& req,
                 const Respond& done) {
   const std::string origin = req.header("origin");
   const std::string host = req.header("host");
   const bool dynamic = is_api_path(req.path) ||
                        (is_graphql_path(req.path) && req.method != "GET" && req.method != "HEAD");
-  if (dynamic && req.method == "OPTIONS") {
+  if ((dynamic || is_files_path(req.path)) && req.method == "OPTIONS") {
     Response r;
     r.status = 204;
     r.content_type.clear();
-    r.headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+    r.headers.emplace_back("Access-Control-Allow-Methods", is_files_path(req.path)
+                                                               ? "GET, HEAD, PUT, OPTIONS"
+                                                               : "GET, POST, OPTIONS");
     r.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, Authorization");
     r.headers.emplace_back("Access-Control-Max-Age", "600");
     add_cors(settings, origin, host, r);
@@ -148,6 +201,13 @@ void route_http(const ServerSettings& settings, const Routes& routes, const Requ
     res.headers.emplace_back("Allow", "POST");
   } else if (is_collaboration_path(req.path)) {
     res = error_response(426, "WebSocket upgrade required");
+  } else if (is_files_path(req.path) && routes.files) {
+    if (req.method == "GET" || req.method == "HEAD") {
+      res = routes.files(req);
+    } else {
+      res = error_response(405, "Read stored files with GET and store them with a signed PUT");
+      res.headers.emplace_back("Allow", "GET, HEAD, PUT");
+    }
   } else {
     res = serve_static_file(settings.client_dir, req);
   }

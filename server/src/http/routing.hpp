@@ -30,6 +30,13 @@ void split_target(std::string_view target, std::string& path, std::string& query
 void route_http(const ServerSettings& settings, const Routes& routes, const Request& request,
                 const Respond& done);
 
+// Whether the request's body goes to a stream route instead of being read into memory.
+bool streams_body(const Routes& routes, const Request& head);
+// Runs the stream route for a request head that streams_body accepted. Its answers, the
+// refusal and the sink's, carry the same CORS headers as any other answer.
+StreamAcceptance route_stream(const ServerSettings& settings, const Routes& routes,
+                              const Request& head);
+
 // Picks the WebSocket route for an upgrade request and runs it. The answer's handler is null
 // when the upgrade is refused; its refusal is then the response to send.
 WsAcceptance route_upgrade(const ServerSettings& settings, const Routes& routes,

@@ -3,6 +3,7 @@
 #include "http/server.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <deque>
 #include <iterator>
@@ -41,12 +42,12 @@ struct Shared {
   bool stopping = false;
 };
 
-Request to_plain(const BeastRequest& req, const std::string& remote) {
+// A request's head as the routes see it; its body is added by the caller when read.
+Request head_of(const BeastRequest& req, const std::string& remote) {
   Request out;
   out.method = std::string(req.method_string());
   out.target = std::string(req.target());
   split_target(out.target, out.path, out.query);
-  out.body = req.body();
   for (const auto& field : req) {
     std::string name(field.name_string());
     for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -56,14 +57,77 @@ Request to_plain(const BeastRequest& req, const std::string& remote) {
   return out;
 }
 
-BeastResponse to_beast(const Response& res, unsigned version, bool keep_alive, bool head) {
-  BeastResponse out{static_cast<bhttp::status>(res.status), version};
+// How much of a streamed body is read or written at a time.
+constexpr std::size_t kBodyPiece = 256 * 1024;
+
+// A slice of an open file as a response body, read in pieces while it is sent, so that a
+// download of any size costs one buffer.
+struct FileSliceBody {
+  struct value_type {
+    beast::file file;
+    std::uint64_t remaining = 0;
+  };
+
+  static std::uint64_t size(const value_type& body) { return body.remaining; }
+
+  class writer {
+   public:
+    using const_buffers_type = asio::const_buffer;
+
+    template <bool isRequest, class Fields>
+    writer(bhttp::header<isRequest, Fields>&, value_type& body) : body_(body) {}
+
+    void init(beast::error_code& ec) { ec = {}; }
+
+    boost::optional<std::pair<const_buffers_type, bool>> get(beast::error_code& ec) {
+      ec = {};
+      if (body_.remaining == 0) return boost::none;
+      auto want =
+          static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), body_.remaining));
+      std::size_t got = body_.file.read(buffer_.data(), want, ec);
+      if (ec) return boost::none;
+      if (got == 0) {
+        // The file shrank under us: the promised length can no longer be kept.
+        ec = bhttp::error::short_read;
+        return boost::none;
+      }
+      body_.remaining -= got;
+      return std::make_pair(asio::const_buffer(buffer_.data(), got), body_.remaining > 0);
+    }
+
+   private:
+    value_type& body_;
+    std::array<char, kBodyPiece> buffer_;
+  };
+};
+using FileResponse = bhttp::response<FileSliceBody>;
+
+template <class Body>
+void set_head(bhttp::response<Body>& out, const Response& res, bool keep_alive) {
   out.set(bhttp::field::server, "brisklane");
   if (!res.content_type.empty()) out.set(bhttp::field::content_type, res.content_type);
   for (const auto& [name, value] : res.headers) out.insert(name, value);
   out.keep_alive(keep_alive);
+}
+
+// The file answer of a GET; nullopt when the file cannot be opened at the promised offset.
+std::optional<FileResponse> file_response(const Response& res, unsigned version, bool keep_alive) {
+  FileResponse out{static_cast<bhttp::status>(res.status), version};
+  set_head(out, res, keep_alive);
+  beast::error_code ec;
+  out.body().file.open(res.file->path.c_str(), beast::file_mode::scan, ec);
+  if (!ec) out.body().file.seek(res.file->offset, ec);
+  if (ec) return std::nullopt;
+  out.body().remaining = res.file->length;
+  out.prepare_payload();
+  return out;
+}
+
+BeastResponse to_beast(const Response& res, unsigned version, bool keep_alive, bool head) {
+  BeastResponse out{static_cast<bhttp::status>(res.status), version};
+  set_head(out, res, keep_alive);
   if (head) {
-    out.content_length(res.body.size());
+    out.content_length(res.file ? res.file->length : res.body.size());
   } else {
     out.body() = res.body;
     out.prepare_payload();
@@ -244,34 +308,54 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
  private:
   void read() {
     parser_.emplace();
-    parser_->body_limit(shared_.settings.body_limit);
+    upload_parser_.reset();
+    // No limit while reading the head: which limit applies depends on where the body goes.
+    parser_->body_limit(boost::none);
     parser_->header_limit(kHeaderLimit);
     stream_.expires_after(std::chrono::seconds(60));
     busy_ = false;
+    bhttp::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
+  }
+
+  // Closes quietly or answers a request that could not be read; true when it did either.
+  bool ended_by(beast::error_code ec) {
+    if (!ec) return false;
+    if (ec == bhttp::error::end_of_stream || ec == asio::error::operation_aborted ||
+        ec == beast::error::timeout || ec == asio::error::eof) {
+      close();
+    } else if (ec == bhttp::error::body_limit) {
+      reply_and_close(unreadable_response(Unreadable::BodyTooLarge));
+    } else if (ec == bhttp::error::header_limit) {
+      reply_and_close(unreadable_response(Unreadable::HeadersTooLarge));
+    } else if (ec.category() == beast::error_code(bhttp::error::bad_target).category()) {
+      reply_and_close(unreadable_response(Unreadable::Malformed));
+    } else {
+      close();
+    }
+    return true;
+  }
+
+  void on_header(beast::error_code ec) {
+    busy_ = true;
+    if (ended_by(ec)) return;
+    Request head = head_of(parser_->get(), remote_);
+    if (streams_body(shared_.routes, head)) return start_stream(head);
+    const auto length = parser_->content_length();
+    if (length && *length > shared_.settings.body_limit)
+      return reply_and_close(unreadable_response(Unreadable::BodyTooLarge));
+    parser_->body_limit(shared_.settings.body_limit);
     bhttp::async_read(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_read(ec); });
   }
 
   void on_read(beast::error_code ec) {
-    busy_ = true;
-    if (ec == bhttp::error::end_of_stream || ec == asio::error::operation_aborted ||
-        ec == beast::error::timeout || ec == asio::error::eof) {
-      return close();
-    }
-    if (ec == bhttp::error::body_limit) {
-      return reply_and_close(unreadable_response(Unreadable::BodyTooLarge));
-    }
-    if (ec == bhttp::error::header_limit) {
-      return reply_and_close(unreadable_response(Unreadable::HeadersTooLarge));
-    }
-    if (ec) {
-      if (ec.category() == beast::error_code(bhttp::error::bad_target).category())
-        return reply_and_close(unreadable_response(Unreadable::Malformed));
-      return close();
-    }
+    if (ended_by(ec)) return;
     BeastRequest req = parser_->release();
-    Request plain = to_plain(req, remote_);
+    Request plain = head_of(req, remote_);
+    plain.body = std::move(req.body());
 
     if (websocket::is_upgrade(req)) return upgrade(std::move(req), plain);
 
@@ -284,8 +368,7 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
       // Back onto the connection's own executor: the answer may come from a worker thread.
       asio::dispatch(self->stream_.get_executor(),
                      [self, res = std::move(res), version, keep_alive, head] {
-                       bool keep = keep_alive && !self->shared_.stopping && !self->stopping_;
-                       self->write(to_beast(res, version, keep, head));
+                       self->answer(res, version, keep_alive, head);
                      });
     };
     try {
@@ -294,6 +377,100 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
       log::error(std::string("request failed: ") + e.what());
       done(error_response(500, "Internal server error"));
     }
+  }
+
+  void answer(const Response& res, unsigned version, bool keep_alive, bool head) {
+    bool keep = keep_alive && !shared_.stopping && !stopping_;
+    if (res.file && !head) {
+      if (auto file = file_response(res, version, keep)) return write_file(std::move(*file));
+      return write(to_beast(error_response(404, "Not found"), version, keep, false));
+    }
+    write(to_beast(res, version, keep, head));
+  }
+
+  // ---- a request body taken as a stream ----
+
+  void start_stream(const Request& head) {
+    StreamAcceptance accepted = route_stream(shared_.settings, shared_.routes, head);
+    if (!accepted.sink) return refuse_stream(accepted.refusal);
+    sink_ = std::move(accepted.sink);
+    stream_version_ = parser_->get().version();
+    stream_keep_alive_ = parser_->get().keep_alive();
+    const bool wants_continue =
+        beast::iequals(parser_->get()[bhttp::field::expect], "100-continue");
+    upload_parser_.emplace(std::move(*parser_));
+    upload_parser_->body_limit(boost::none);  // the sink enforces its own limit
+    if (chunk_.empty()) chunk_.resize(kBodyPiece);
+    // The parser reads as much as the buffer has room for: room for whole pieces keeps the
+    // number of system calls per megabyte small.
+    buffer_.reserve(kBodyPiece);
+    if (!wants_continue) return read_body_piece();
+    auto interim = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_,
+                                                                        stream_version_);
+    bhttp::async_write(stream_, *interim,
+                       [self = shared_from_this(), interim](beast::error_code ec, std::size_t) {
+                         if (ec) return self->abandon_stream();
+                         self->read_body_piece();
+                       });
+  }
+
+  void read_body_piece() {
+    auto& body = upload_parser_->get().body();
+    body.data = chunk_.data();
+    body.size = chunk_.size();
+    // An idle timeout per piece: a large body on a slow link may take as long as it needs.
+    stream_.expires_after(std::chrono::seconds(60));
+    bhttp::async_read_some(stream_, buffer_, *upload_parser_,
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             self->on_body_piece(ec);
+                           });
+  }
+
+  void on_body_piece(beast::error_code ec) {
+    if (ec == bhttp::error::need_buffer) ec = {};
+    if (ec) return abandon_stream();
+    std::size_t got = chunk_.size() - upload_parser_->get().body().size;
+    if (got > 0) {
+      if (auto refusal = sink_->write(std::string_view(chunk_.data(), got))) {
+        sink_.reset();
+        return refuse_stream(*refusal);
+      }
+    }
+    if (!upload_parser_->is_done()) return read_body_piece();
+    Response res = sink_->finish();
+    sink_.reset();
+    buffer_.shrink_to_fit();
+    answer(res, stream_version_, stream_keep_alive_, false);
+  }
+
+  // The body did not arrive whole: the sink discards what it has.
+  void abandon_stream() {
+    sink_.reset();
+    close();
+  }
+
+  // Answers without reading the rest of the body, then reads and drops what the peer still
+  // sends for a moment, so that it sees the answer instead of a reset connection.
+  void refuse_stream(const Response& res) {
+    auto out = std::make_shared<BeastResponse>(to_beast(res, 11, false, false));
+    stream_.expires_after(std::chrono::seconds(10));
+    bhttp::async_write(stream_, *out,
+                       [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
+                         if (ec) return self->close();
+                         beast::error_code ignored;
+                         self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                         self->drain(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+                       });
+  }
+
+  void drain(std::chrono::steady_clock::time_point until) {
+    if (chunk_.empty()) chunk_.resize(kBodyPiece);
+    stream_.expires_at(until);
+    stream_.async_read_some(asio::buffer(chunk_),
+                            [self = shared_from_this(), until](beast::error_code ec, std::size_t) {
+                              if (ec) return self->close();
+                              self->drain(until);
+                            });
   }
 
   void upgrade(BeastRequest req, const Request& plain) {
@@ -310,13 +487,33 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   void write(BeastResponse res) {
     auto shared_res = std::make_shared<BeastResponse>(std::move(res));
     stream_.expires_after(std::chrono::seconds(60));
-    bhttp::async_write(
-        stream_, *shared_res,
-        [self = shared_from_this(), shared_res](beast::error_code ec, std::size_t) {
-          if (ec || !shared_res->keep_alive() || self->stopping_ || self->shared_.stopping)
-            return self->close();
-          self->read();
+    bhttp::async_write(stream_, *shared_res,
+                       [self = shared_from_this(), shared_res](beast::error_code ec, std::size_t) {
+                         self->after_answer(ec, shared_res->keep_alive());
+                       });
+  }
+
+  // A file goes out piece by piece, each with its own idle timeout.
+  void write_file(FileResponse res) {
+    auto shared_res = std::make_shared<FileResponse>(std::move(res));
+    auto serializer = std::make_shared<bhttp::response_serializer<FileSliceBody>>(*shared_res);
+    write_file_piece(shared_res, serializer);
+  }
+
+  void write_file_piece(std::shared_ptr<FileResponse> res,
+                        std::shared_ptr<bhttp::response_serializer<FileSliceBody>> serializer) {
+    stream_.expires_after(std::chrono::seconds(60));
+    bhttp::async_write_some(
+        stream_, *serializer,
+        [self = shared_from_this(), res, serializer](beast::error_code ec, std::size_t) {
+          if (!ec && !serializer->is_done()) return self->write_file_piece(res, serializer);
+          self->after_answer(ec, res->keep_alive());
         });
+  }
+
+  void after_answer(beast::error_code ec, bool keep_alive) {
+    if (ec || !keep_alive || stopping_ || shared_.stopping) return close();
+    read();
   }
 
   void close() {
@@ -330,6 +527,11 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   beast::tcp_stream stream_;
   beast::flat_buffer buffer_;
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::optional<bhttp::request_parser<bhttp::buffer_body>> upload_parser_;
+  std::unique_ptr<BodySink> sink_;
+  std::vector<char> chunk_;  // one piece of a streamed body
+  unsigned stream_version_ = 11;
+  bool stream_keep_alive_ = false;
   std::string remote_;
   bool busy_ = false;
   bool stopping_ = false;

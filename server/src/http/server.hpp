@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +29,37 @@ struct Request {
   std::string header(std::string_view lower_name) const;
 };
 
+// Bytes of a file on disk sent as an answer's body, read as they go out.
+struct FileBody {
+  std::filesystem::path path;
+  std::uint64_t offset = 0;
+  std::uint64_t length = 0;
+};
+
 struct Response {
   unsigned status = 200;
   std::string content_type = "application/json";
   std::string body;
-  Headers headers;  // may repeat (Set-Cookie)
+  Headers headers;               // may repeat (Set-Cookie)
+  std::optional<FileBody> file;  // when set, the body is these bytes and `body` is unused
+};
+
+// Takes a request body piece by piece as it arrives, for routes that must never hold a whole
+// body in memory. Destroying a sink before finish() means the body never arrived whole (the
+// peer went away or broke the framing): the sink then discards what it received.
+class BodySink {
+ public:
+  virtual ~BodySink() = default;
+  // Takes the next piece; an answer means "stop reading and send this" (the connection then
+  // closes, since the rest of the body is not read).
+  virtual std::optional<Response> write(std::string_view piece) = 0;
+  // The body arrived whole; returns the answer.
+  virtual Response finish() = 0;
+};
+
+struct StreamAcceptance {
+  std::unique_ptr<BodySink> sink;  // null: answer `refusal` without reading the body
+  Response refusal;
 };
 
 // The front's side of one WebSocket, handed to the route that accepted it. Safe to call
@@ -76,6 +104,8 @@ using Respond = std::function<void(Response)>;
 using DeferredHttpRoute = std::function<void(const Request&, Respond)>;
 // Called once the upgrade request passed the origin check.
 using WsRoute = std::function<WsAcceptance(const Request&)>;
+// Called with a request's head (its body not read yet) to take the body as a stream.
+using StreamRoute = std::function<StreamAcceptance(const Request&)>;
 
 struct Routes {
   HttpRoute graphql;               // POST / and /graphql
@@ -83,6 +113,8 @@ struct Routes {
   DeferredHttpRoute api_deferred;  // when set, takes /api/ in place of `api`
   WsRoute graphql_ws;              // /graphql
   WsRoute collaboration_ws;        // /collaboration/<room>
+  HttpRoute files;                 // GET and HEAD under /files/
+  StreamRoute file_upload;         // PUT under /files/, its body streamed
 };
 
 struct ServerSettings {

@@ -435,6 +435,10 @@ CREATE TRIGGER messages_room_gone AFTER DELETE ON messages BEGIN
   DELETE FROM room_updates WHERE room = 'message:' || old.id;
 END;
 )sql"},
+      {9, "files by stored object", R"sql(
+-- Reading an object asks which records point at it; deleting one asks whether any still do.
+CREATE INDEX files_location ON files(location);
+)sql"},
   };
   return list;
 }

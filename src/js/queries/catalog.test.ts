@@ -180,11 +180,6 @@ const NOT_YET_SERVED = new Set<string>([
   'DEL_REACTION', 'SUB_REACTION', 'LAST_VIEWED',
   // Documents: one document, the public page, changes and live updates.
   'GET_WALL', 'GET_WALL_PUBLIC', 'SET_WORKSPACE', 'EDI_WALL', 'DEL_WORKSPACE', 'SUB_DOC',
-  'SIGNED_DOWNLOAD_PUBLIC_URL_DOC',
-  // Files and folders: uploads, downloads, changes and live updates; picture suggestions.
-  'SIGNED_UPLOAD_URL_QUERY', 'SIGNED_DOWNLOAD_PUBLIC_URL_QUERY', 'GET_FILE', 'SET_FILE',
-  'EDI_FILE', 'DEL_FILE', 'SUB_FILE', 'GET_FOLDER', 'SET_FOLDER', 'EDI_FOLDER', 'DEL_FOLDER',
-  'SUB_FOLDER', 'PICS_QUERY',
   // Meeting rooms and calls.
   'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
   'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',

@@ -2,6 +2,8 @@
 
 #include "domain/docs/records.hpp"
 #include "domain/files/records.hpp"
+#include "domain/files/storage_resolvers.hpp"
+#include "domain/files/writes.hpp"
 #include "domain/membership.hpp"
 
 namespace brisklane::domain::files {
@@ -144,6 +146,9 @@ void bind_resolvers(Binder& area) {
 
   area.provide("File", load_file);
   area.provide("Folder", load_folder);
+
+  bind_storage_resolvers(area);
+  bind_write_resolvers(area);
 }
 
 }  // namespace brisklane::domain::files
