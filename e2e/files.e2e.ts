@@ -1,5 +1,4 @@
 import { createHash, randomBytes } from 'node:crypto';
-import { readFile } from 'node:fs/promises';
 import { strFromU8, unzipSync } from 'fflate';
 import { describe, expect, it } from 'vitest';
 import type { Download, Page } from 'playwright-core';
@@ -11,6 +10,8 @@ import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } f
 
 const suite = sharedServiceAndBrowser({
   browserArgs: ['--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream'],
+  // Request bodies of many megabytes must not pass through the driver.
+  hermetic: 'proxy',
 });
 
 let counter = 0;
@@ -65,9 +66,11 @@ async function chooseInMenu(page: Page, name: string, entry: string) {
   await page.getByRole('menuitem', { name: entry, exact: true }).click();
 }
 
+// The browser runs as a server: its downloads are read over the connection, not from its disk.
 async function bytesOf(download: Download): Promise<Buffer> {
-  const path = await download.path();
-  return readFile(path);
+  const chunks: Buffer[] = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk as Buffer);
+  return Buffer.concat(chunks);
 }
 
 describe('files and folders', () => {
@@ -82,10 +85,23 @@ describe('files and folders', () => {
       offline: false,
       latency: 0,
       downloadThroughput: -1,
-      uploadThroughput: 40 * 1024 * 1024,
+      uploadThroughput: 20 * 1024 * 1024,
     });
-    const content = randomBytes(20 * 1024 * 1024);
-    await page.setInputFiles('#multiple-file-upload', { name: 'big.bin', mimeType: 'application/octet-stream', buffer: content });
+    // Made in the page: handing 20 MB to a remote browser through the driver takes longer than the upload.
+    const expectedHash = await page.evaluate(
+      async (size) => {
+        const bytes = new Uint8Array(size);
+        for (let offset = 0; offset < size; offset += 65536) crypto.getRandomValues(bytes.subarray(offset, offset + 65536));
+        const input = document.getElementById('multiple-file-upload') as HTMLInputElement;
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], 'big.bin', { type: 'application/octet-stream' }));
+        input.files = transfer.files;
+        input.dispatchEvent(new Event('change', { bubbles: true }));
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+      },
+      20 * 1024 * 1024,
+    );
     await fileIdOf(page, 'big.bin');
     await cdp.send('Network.emulateNetworkConditions', {
       offline: false,
@@ -102,7 +118,7 @@ describe('files and folders', () => {
     await chooseInMenu(page, 'big.bin', 'Download');
     const download = await downloaded;
     expect(download.suggestedFilename()).toBe('big.bin');
-    expect(sha256(await bytesOf(download))).toBe(sha256(content));
+    expect(sha256(await bytesOf(download))).toBe(expectedHash);
   });
 
   it('downloads a folder of three files as one ZIP, two of the same name kept apart', async () => {
