@@ -25,11 +25,25 @@ export interface RunningBrowser {
  * Debian's Chromium driven by playwright-core, on a fresh throw-away profile. Launched as
  * a browser server so that teardown can kill it by PID when a polite close hangs.
  */
-export async function launchBrowser(): Promise<RunningBrowser> {
+export interface LaunchOptions {
+  /** Chromium switches beyond the usual ones. */
+  extraArgs?: readonly string[];
+  /**
+   * How pages are kept off the internet. 'route' intercepts every request in the driver, which
+   * also ships every request body through it: megabytes of upload then take many seconds.
+   * 'proxy' points the browser at a dead proxy that only loopback bypasses, at full speed.
+   */
+  hermetic?: 'route' | 'proxy';
+}
+
+// Port 9 (discard) is closed on loopback: anything sent through this proxy fails at once.
+const DEAD_PROXY_ARGS = ['--proxy-server=http://127.0.0.1:9', '--proxy-bypass-list=127.0.0.1;localhost;[::1]'];
+
+export async function launchBrowser({ extraArgs = [], hermetic = 'route' }: LaunchOptions = {}): Promise<RunningBrowser> {
   const server: BrowserServer = await chromium.launchServer({
     executablePath: CHROMIUM,
     headless: true,
-    args: CHROMIUM_ARGS,
+    args: [...CHROMIUM_ARGS, ...(hermetic === 'proxy' ? DEAD_PROXY_ARGS : []), ...extraArgs],
   });
   const pid = server.process().pid;
   let browser: Browser;
@@ -63,10 +77,12 @@ export async function launchBrowser(): Promise<RunningBrowser> {
       const context = await browser.newContext(options);
       contexts.push(context);
       // Hermetic: only loopback answers; fonts, tag manager and the like fail at once.
-      await context.route(
-        (url) => !LOOPBACK_HOSTS.has(url.hostname),
-        (route) => route.abort('internetdisconnected'),
-      );
+      if (hermetic === 'route') {
+        await context.route(
+          (url) => !LOOPBACK_HOSTS.has(url.hostname),
+          (route) => route.abort('internetdisconnected'),
+        );
+      }
       return context.newPage();
     },
     close,

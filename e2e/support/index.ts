@@ -1,7 +1,7 @@
 export { startServer, freePort, SERVER_BINARY, CLIENT_DIR, REPO_ROOT } from './server';
 export type { RunningServer, StartServerOptions } from './server';
 export { launchBrowser, CHROMIUM, CHROMIUM_ARGS } from './browser';
-export type { RunningBrowser } from './browser';
+export type { RunningBrowser, LaunchOptions } from './browser';
 export {
   PASSWORD,
   freshAddress,

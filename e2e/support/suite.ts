@@ -2,7 +2,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll } from 'vitest';
-import { launchBrowser, type RunningBrowser } from './browser';
+import { launchBrowser, type LaunchOptions, type RunningBrowser } from './browser';
 import { startOpenIdProvider, type FakeOpenIdProvider } from './openid-provider';
 import { freePort, startServer, type RunningServer, type StartServerOptions } from './server';
 
@@ -24,6 +24,10 @@ export interface SuiteServices {
 export interface SuiteOptions extends Pick<StartServerOptions, 'args' | 'env' | 'timeoutMs'> {
   /** Whether the file drives pages; a file that only calls the service skips Chromium. */
   browser?: boolean;
+  /** Chromium switches this file needs beyond the usual ones (e.g. a fake camera). */
+  browserArgs?: string[];
+  /** How the browser is kept off the internet; see `LaunchOptions`. */
+  hermetic?: LaunchOptions['hermetic'];
   /** Starts a fake OpenID provider first and signs in with Google through it. */
   openIdProvider?: boolean;
   /** Keeps the port and the data folder across `restartServer()`. */
@@ -36,7 +40,7 @@ export interface SuiteOptions extends Pick<StartServerOptions, 'args' | 'env' | 
  * side: the browser does not need the service until the first test.
  */
 export function sharedServiceAndBrowser(options: SuiteOptions = {}): SuiteServices {
-  const { browser = true, openIdProvider = false, restartable = false, ...serverOptions } = options;
+  const { browser = true, browserArgs = [], hermetic, openIdProvider = false, restartable = false, ...serverOptions } = options;
   let fixedPlace: { port: number; dataDir: string } | undefined;
 
   const startService = async (): Promise<RunningServer> => {
@@ -60,7 +64,10 @@ export function sharedServiceAndBrowser(options: SuiteOptions = {}): SuiteServic
   beforeAll(async () => {
     if (restartable) fixedPlace = { port: await freePort(), dataDir: await mkdtemp(join(tmpdir(), 'brisklane-e2e-')) };
     if (openIdProvider) suite.provider = await startOpenIdProvider();
-    const [server, chrome] = await Promise.allSettled([startService(), browser ? launchBrowser() : undefined]);
+    const [server, chrome] = await Promise.allSettled([
+      startService(),
+      browser ? launchBrowser({ extraArgs: browserArgs, hermetic }) : undefined,
+    ]);
     if (server.status === 'fulfilled') suite.server = server.value;
     if (chrome.status === 'fulfilled' && chrome.value) suite.chrome = chrome.value;
     // afterAll still runs and stops whichever of the two did start.

@@ -9,3 +9,4 @@ export { BRAND_COLORS, SEMANTIC_TOKENS, FONT_FAMILY, token } from './themes/colo
 export type { SemanticToken } from './themes/colors';
 export { BlChat, BlImage, BlPaperclip, BlUserPlus } from './icons/icons';
 export type { BlIconProps } from './icons/icons';
+export * from './icons/file-icons';

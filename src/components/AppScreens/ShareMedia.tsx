@@ -1,5 +1,1 @@
-import { ScreenPlaceholder } from './ScreenPlaceholder';
-
-export default function ShareMedia() {
-  return <ScreenPlaceholder screen="share-media" titleKey="screens.shareMedia" fallback="Shared file" />;
-}
+export { default } from '@/components/share/ShareMedia';

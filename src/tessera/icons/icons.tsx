@@ -9,7 +9,7 @@ export interface BlIconProps extends Omit<SVGProps<SVGSVGElement>, 'children'> {
  * A line icon on a 24-unit grid, drawn in the current text colour. Drawn rather than taken
  * from a font: emoji and symbol fonts differ between systems, and a missing one shows boxes.
  */
-function lineIcon(name: string, shape: ReactNode) {
+export function lineIcon(name: string, shape: ReactNode) {
   function Icon({ size = 16, ...rest }: BlIconProps) {
     return (
       <svg

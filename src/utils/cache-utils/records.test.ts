@@ -33,9 +33,9 @@ describe('file, document and folder lists', () => {
       folder: null,
       privat: null,
     });
-    expect(idsIn(cache, 'getFiles({"project":"p1"})')).toEqual(['f0']);
-    expect(idsIn(cache, 'getFiles({"task":"t1"})')).toEqual(['f1']);
-    expect(idsIn(cache, 'getFiles({"folder":"t1"})')).toEqual(['f1']);
+    expect(idsIn(cache, 'getFiles:{"project":"p1"}')).toEqual(['f0']);
+    expect(idsIn(cache, 'getFiles:{"task":"t1"}')).toEqual(['f1']);
+    expect(idsIn(cache, 'getFiles:{"folder":"t1"}')).toEqual(['f1']);
   });
 
   it('moves a file into a folder out of the space top level', () => {
@@ -43,8 +43,8 @@ describe('file, document and folder lists', () => {
     writeList(cache, 'getFiles', 'File', { project: 'p1' }, [{ id: 'f1', folder: null }]);
     writeList(cache, 'getFiles', 'File', { folder: 'd1' }, []);
     updateFileCache(cache, { __typename: 'File', id: 'f1', project: { id: 'p1' }, folder: { __typename: 'Folder', id: 'd1' } });
-    expect(idsIn(cache, 'getFiles({"project":"p1"})')).toEqual([]);
-    expect(idsIn(cache, 'getFiles({"folder":"d1"})')).toEqual(['f1']);
+    expect(idsIn(cache, 'getFiles:{"project":"p1"}')).toEqual([]);
+    expect(idsIn(cache, 'getFiles:{"folder":"d1"}')).toEqual(['f1']);
   });
 
   it('appends root folders to the root list and the space list, not to a subfolder list', () => {

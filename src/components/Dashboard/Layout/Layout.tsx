@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { useChatSubscriptions } from '@/hooks/chats';
+import { useLiveFiles } from '@/hooks/files';
 import { useCurrentUser } from '@/hooks/users';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar/SlideBar';
@@ -12,6 +13,7 @@ import './layout.css';
 export function Layout({ children }: { children: ReactNode }) {
   useLiveWorkspace();
   useChatSubscriptions();
+  useLiveFiles();
   const { user } = useCurrentUser();
   const colors = themeColorsFor(user);
   return (

@@ -1,10 +1,35 @@
+import { Suspense, useEffect } from 'react';
+import { useLocation, useNavigate } from 'react-router-dom';
 import type { Project } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
+import { FileSharingDialog } from '@/components/files/FileSharingDialog';
+import { Gallery } from '@/components/files/Gallery';
+import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { InvitationDialog } from './InvitationDialog';
+import { modalFromQuery } from './modal-params';
 import { SpaceDialog } from './SpaceDialog';
 
-/** The space and invitation dialogs, opened through the dashboard store's modal. */
-export function DashboardModals() {
+// Each dialog's code arrives the first time it is opened.
+const NewStory = lazyWithRetry(() => import('@/components/stories/NewStory'));
+const Phone = lazyWithRetry(() => import('./Phone'));
+const Embeded = lazyWithRetry(() => import('./Embeded'));
+
+/** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
+function useQueryModals(): void {
+  const { pathname, search } = useLocation();
+  const navigate = useNavigate();
+  const openType = useDashboardStore((s) => s.modal?.type ?? null);
+  useEffect(() => {
+    const wanted = modalFromQuery(search, openType);
+    if (!wanted) return;
+    const store = useDashboardStore.getState();
+    if (wanted.kind === 'task') store.setModal('task', { id: wanted.taskId });
+    else store.setGallery(wanted.fileId);
+    navigate(pathname, { replace: true });
+  }, [navigate, openType, pathname, search]);
+}
+
+function CurrentModal() {
   const modal = useDashboardStore((s) => s.modal);
   const setModal = useDashboardStore((s) => s.setModal);
   const close = () => setModal(null);
@@ -22,7 +47,30 @@ export function DashboardModals() {
           onClose={close}
         />
       );
+    case 'newStory':
+      return <NewStory target={modal.file} onClose={close} />;
+    case 'phone':
+      return <Phone onClose={close} />;
+    case 'figma':
+      return <Embeded link={typeof modal.file === 'string' ? modal.file : ''} onClose={close} />;
+    // The task, event, calendar-sync, search and onboarding dialogs are not in this client yet:
+    // their type opens nothing rather than failing.
     default:
       return null;
   }
+}
+
+/** The one open dialog of the dashboard, the gallery, and the file-sharing dialog. */
+export function DashboardModals() {
+  useQueryModals();
+  const galleryOpen = useDashboardStore((s) => Boolean(s.gallery?.fileId));
+  return (
+    <>
+      <Suspense fallback={null}>
+        <CurrentModal />
+      </Suspense>
+      {galleryOpen && <Gallery />}
+      <FileSharingDialog />
+    </>
+  );
 }

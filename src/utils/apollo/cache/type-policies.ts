@@ -40,6 +40,7 @@ export const typePolicies: TypePolicies = {
     fields: {
       getNotifications: appendingList(['project']),
       getMessages: appendingList(['project', 'task', 'privat', 'meetingroom']),
+      getFiles: appendingList(['project', 'task', 'privat', 'folder', 'category', 'portfolio']),
       // A new page of a column replaces it; paging arguments never split the list.
       getTasksNew: {
         keyArgs: ['project', 'stateProject', 'assignees', 'duedate'],

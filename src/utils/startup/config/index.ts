@@ -74,6 +74,11 @@ export interface AppConfig {
   downloads: string;
   community: string;
   platformHost: string;
+  /** The mobile app's pages in the two stores, offered by the app-download dialog. */
+  appStoreUrl: string;
+  googlePlayUrl: string;
+  /** How Figma's embed page names the application that embeds it. */
+  figmaEmbedHost: string;
 }
 
 export function resolveConfig(
@@ -105,6 +110,9 @@ export function resolveConfig(
     downloads: withTrailingSlash(setting(env, 'APP_DOWNLOADS') ?? 'https://brisklane.com/download/'),
     community: setting(env, 'APP_COMMUNITY') ?? 'https://community.brisklane.com/',
     platformHost: setting(env, 'APP_PLATFORM_HOST') ?? 'app.brisklane.com',
+    appStoreUrl: setting(env, 'APP_APP_STORE_URL') ?? 'https://apps.apple.com/app/brisklane',
+    googlePlayUrl: setting(env, 'APP_GOOGLE_PLAY_URL') ?? 'https://play.google.com/store/apps/details?id=com.brisklane.app',
+    figmaEmbedHost: setting(env, 'APP_FIGMA_EMBED_HOST') ?? 'brisklane',
   };
 }
 

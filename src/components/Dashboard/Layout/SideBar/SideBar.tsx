@@ -13,6 +13,7 @@ import { SidebarIcon } from './SidebarIcon';
 import { useHoverPreview } from './use-hover-preview';
 import { useRailChats } from './use-rail-chats';
 import { useNewAiChat } from '../use-new-ai-chat';
+import { FileUploader } from '@/components/files/FileUploader';
 
 const SCREEN_ENTRIES: Array<[RailKey, string]> = [
   ['overview', ''],
@@ -143,6 +144,8 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
           <SecondaryContent preview={preview} pathname={pathname} />
         </div>
       )}
+      {/* Outside the panel: the upload input must exist on every screen, the panel does not. */}
+      <FileUploader />
     </aside>
   );
 }

@@ -1,0 +1,174 @@
+import { startTransition, useEffect, useMemo, useRef } from 'react';
+import { useQuery } from '@apollo/client/react';
+import { useTranslation } from 'react-i18next';
+import { useNavigate } from 'react-router-dom';
+import { GET_TASKS } from '@/js/queries';
+import type { ExtendedFile, FolderType, Task } from '@/js/types';
+import { useDashboardStore } from '@/components/stores';
+import { draggedFile, dropChange, isProcessing, triggerFileUpload, useFileUpdate } from '@/hooks/files';
+import { useSpaceData } from '@/hooks/spaces';
+import { useUsers } from '@/hooks/users';
+import { useDialog } from '@/tessera';
+import { FileItem, FolderItem } from './FileItem';
+
+export interface FilesViewProps {
+  files: readonly ExtendedFile[];
+  folders: readonly FolderType[];
+  layout: 'grid' | 'list';
+  loading: boolean;
+  hasMore: boolean;
+  loadMore(): Promise<boolean>;
+  projectId?: string | null;
+  folderId?: string | null;
+  selected: readonly ExtendedFile[];
+  setSelected(next: ExtendedFile[]): void;
+}
+
+const LOAD_MORE_MARGIN_PX = 400;
+
+/** The folders and files of the screen as cards or rows, with selection and paging. */
+export function FilesView({
+  files,
+  folders,
+  layout,
+  loading,
+  hasMore,
+  loadMore,
+  projectId,
+  folderId,
+  selected,
+  setSelected,
+}: FilesViewProps) {
+  const { t } = useTranslation('global');
+  const navigate = useNavigate();
+  const { showToast } = useDialog();
+  const setGallery = useDashboardStore((state) => state.setGallery);
+  const { ediFile } = useFileUpdate();
+  const { resolveUser } = useUsers();
+  const { spaces } = useSpaceData();
+  const { data: taskData } = useQuery<{ getTasksNew: Task[] | null }>(GET_TASKS, {
+    variables: { project: projectId },
+    fetchPolicy: 'cache-only',
+    skip: !projectId,
+  });
+  const tasks = useMemo(() => new Map((taskData?.getTasksNew ?? []).map((task) => [task.id, task])), [taskData]);
+  const shownFolders = projectId ? folders : [];
+  const selectedIds = useMemo(() => new Set(selected.map((file) => file.id)), [selected]);
+  const galleryCategory = folderId ? `folder:${folderId}` : projectId ? `project:${projectId}` : undefined;
+
+  const sentinel = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const target = sentinel.current;
+    if (!target || !hasMore || typeof IntersectionObserver === 'undefined') return undefined;
+    const observer = new IntersectionObserver((entries) => entries.some((entry) => entry.isIntersecting) && void loadMore(), {
+      rootMargin: `${LOAD_MORE_MARGIN_PX}px`,
+    });
+    observer.observe(target);
+    return () => observer.disconnect();
+  }, [hasMore, loadMore, files.length]);
+
+  if (!loading && files.length === 0 && shownFolders.length === 0) {
+    return (
+      <div className="bl-files-empty" data-testid="files-empty">
+        <img src="/images/collages/Documents.svg" alt="" />
+        <p>{t('messages.empty-state-v1', 'Looks like no {{name}} were uploaded', { name: t('files.file_plural', 'files') })}</p>
+        <button type="button" className="bl-button" onClick={triggerFileUpload}>
+          {t('files.uploadfiles', 'Upload Files')}
+        </button>
+      </div>
+    );
+  }
+
+  const toggle = (file: ExtendedFile) => {
+    if (isProcessing(file)) return;
+    setSelected(selectedIds.has(file.id) ? selected.filter((entry) => entry.id !== file.id) : [...selected, file]);
+  };
+  const openFile = (file: ExtendedFile) => {
+    if (isProcessing(file)) {
+      showToast({
+        variant: 'info',
+        title: t('files.recordingTitle', 'Recording '),
+        description: t('files.recordingBody', ' is not ready yet, come back later.'),
+      });
+    } else if (file.progress !== undefined && file.progress < 100) {
+      showToast({
+        variant: 'info',
+        title: t('files.previewTitle', 'Preview'),
+        description: t('files.previewBody', ' is not available yet'),
+      });
+    } else {
+      setGallery(file.id, galleryCategory);
+    }
+  };
+  const openFolder = (folder: FolderType) =>
+    startTransition(() => navigate(`/${projectId ?? folder.project?.id}/files/${folder.id}`));
+  const dropOnFolder = (fileId: string, folder: FolderType) => {
+    const file = files.find((entry) => entry.id === fileId);
+    const change = file && dropChange(file, { folder: folder.id });
+    if (change) void ediFile(change);
+  };
+  const selectable = files.filter((file) => !isProcessing(file));
+  const allSelected = selectable.length > 0 && selectable.every((file) => selectedIds.has(file.id));
+
+  const items = (
+    <>
+      {shownFolders.map((folder) => (
+        <FolderItem
+          key={folder.id}
+          folder={folder}
+          layout={layout}
+          projectId={projectId}
+          task={tasks.get(folder.id)}
+          onOpen={() => openFolder(folder)}
+          onDropFile={(fileId) => dropOnFolder(fileId, folder)}
+        />
+      ))}
+      {files.map((file) => (
+        <FileItem
+          key={file.id}
+          file={file}
+          layout={layout}
+          selected={selectedIds.has(file.id)}
+          onToggle={() => toggle(file)}
+          onOpen={() => openFile(file)}
+          projectId={projectId}
+          folderId={folderId}
+          space={spaces.find((space) => space.id === file.project?.id)}
+          author={resolveUser(file.author) as never}
+          dragId={() => draggedFile(file, selected).id}
+        />
+      ))}
+    </>
+  );
+
+  return (
+    <div className="bl-files-view" data-testid="files-view" data-layout={layout}>
+      {layout === 'grid' ? (
+        <div className="bl-files-grid">{items}</div>
+      ) : (
+        <div className="bl-files-list" role="table" data-overview={!projectId || undefined}>
+          <div className="bl-file-row bl-file-row--head" role="row">
+            <span role="columnheader">
+              <input
+                type="checkbox"
+                aria-label={t('files.selectAll', 'Select all')}
+                checked={allSelected}
+                onChange={() => setSelected(allSelected ? [] : selectable)}
+              />
+            </span>
+            <span role="columnheader" />
+            <span role="columnheader">{t('files.name', 'Name')}</span>
+            <span role="columnheader">{t('files.shared', 'Shared')}</span>
+            {!projectId && <span role="columnheader">{t('general.space', 'Space')}</span>}
+            <span role="columnheader">{t('files.type', 'Type')}</span>
+            <span role="columnheader">{t('files.date', 'Date')}</span>
+            <span role="columnheader">{t('files.uploadedBy', 'Uploaded By')}</span>
+            <span role="columnheader" />
+          </div>
+          {items}
+        </div>
+      )}
+      {hasMore && <div ref={sentinel} className="bl-files-more" aria-hidden="true" />}
+    </div>
+  );
+}

@@ -1,0 +1,11 @@
+// Where uploads are stored: the path asked to be signed is also the record's location.
+
+/** A fresh version-4 UUID, the code of one upload. */
+export function newUploadCode(): string {
+  return crypto.randomUUID();
+}
+
+/** Files screen and task detail uploads: `<team>/<space>/files/<code>`. */
+export function spaceFilePath(teamId: string, spaceId: string, code: string): string {
+  return `${teamId}/${spaceId}/files/${code}`;
+}
