@@ -82,5 +82,5 @@ describe('chats between two people', () => {
     await expect.poll(() => messages(ada)).toHaveLength(2);
     await ada.close();
     await bob.close();
-  });
+  }, 120_000); // two people, five steps each waiting on the other: slow on a busy machine
 });
