@@ -1,29 +1,15 @@
 #include "chat_fixture.hpp"
 
+#include "support/client_documents.hpp"
+
 namespace brisklane::testing {
 
-const char* const kMessageFields =
-    "id body type author { id } file { id name } createdAt privat { id } project { id } "
-    "task { id logo name color } meetingroom { id } entities { id type idMention start end "
-    "label } reactions { id emoji user { id } } parent { id body author { id } } replies { id "
-    "createdAt }";
-
 std::string set_message_mutation() {
-  return std::string(
-             "mutation SetMessage($id: ID, $body: String, $project: ID, $meetingroom: ID, "
-             "$privat: ID, $task: ID, $type: String, $file: ID, $entities: [EntityInput], "
-             "$parentId: ID) { setMessage(id: $id, body: $body, project: $project, meetingroom: "
-             "$meetingroom, privat: $privat, task: $task, type: $type, file: $file, entities: "
-             "$entities, parentId: $parentId) { ") +
-         kMessageFields + " } }";
+  return client_operation("SetMessage");
 }
 
 std::string get_messages_query() {
-  return std::string(
-             "query GetMessages($project: ID, $meetingroom: ID, $task: ID, $privat: ID, $first: "
-             "Int) { getMessages(project: $project, meetingroom: $meetingroom, task: $task, "
-             "privat: $privat, first: $first) { ") +
-         kMessageFields + " } }";
+  return client_operation("GetMessages");
 }
 
 ChatTeam::ChatTeam() {

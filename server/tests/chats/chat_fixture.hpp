@@ -25,7 +25,6 @@ class ChatTeam : public InProcessService {
             const std::string& text, const json& extra = json::object());
 };
 
-extern const char* const kMessageFields;
 std::string set_message_mutation();
 std::string get_messages_query();
 

@@ -5,23 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/client_documents.hpp"
+
 namespace brisklane::testing {
 
 namespace {
 
-const char* kSignUp = R"(mutation SetUserBasic($firstname: String, $lastname: String,
-  $email: String, $password: String) {
-  setUserBasic(firstname: $firstname, lastname: $lastname, email: $email, password: $password) {
-    user { id } } })";
-
-const char* kSignedUpload = R"(query SignedUploadURL($filename: String!, $filetype: String!) {
-  signedUploadURL(filename: $filename, filetype: $filetype) { original } })";
-
-const char* kSetFile = R"(mutation SetFile($name: String!, $code: String!, $type: String!,
-  $size: Float!, $location: String!, $project: ID, $folder: ID, $privat: ID, $task: ID) {
-  setFile(name: $name, code: $code, type: $type, size: $size, location: $location,
-    project: $project, folder: $folder, privat: $privat, task: $task) {
-    id name type size url location code shared folder { id } project { id } } })";
+const char* const kSignUp = client_operation("SetUserBasic").c_str();
+const char* const kSignedUpload = client_operation("SignedUploadURL").c_str();
+const char* const kSetFile = client_operation("SetFile").c_str();
 
 }  // namespace
 
