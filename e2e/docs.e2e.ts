@@ -53,13 +53,19 @@ describe('documents', () => {
     await editorOf(ann.page).waitFor({ timeout: 20_000 });
     await openEditor(bob.page, path);
 
+    // Two lines, one for each: two people typing at the very same spot interleave their
+    // letters, which is right for the document but says nothing about either of them.
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.press('Enter');
+    const lines = (page: Page) => editorOf(page).locator('.bn-inline-content');
+    await expect.poll(() => lines(bob.page).count(), { timeout: 10_000 }).toBe(2);
     await Promise.all([
       (async () => {
-        await editorOf(ann.page).click();
+        await lines(ann.page).first().click();
         await ann.page.keyboard.type('Hello from Ann', { delay: 15 });
       })(),
       (async () => {
-        await editorOf(bob.page).click();
+        await lines(bob.page).last().click();
         await bob.page.keyboard.type('Bob was here', { delay: 15 });
       })(),
     ]);
