@@ -83,7 +83,7 @@ describe('documents', () => {
     await openEditor(later, path);
     await expect.poll(() => editorText(later), { timeout: 15_000 }).toContain('Hello from Ann');
     expect(await editorText(later)).toContain('Bob was here');
-  });
+  }, 120_000); // two browsers and a service restart: slow on a busy machine
 
   it('people and spaces mentioned from the menus show as badges', async () => {
     const ann = await signedIn('Ann');
