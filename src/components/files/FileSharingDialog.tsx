@@ -1,9 +1,9 @@
 import { useTranslation } from 'react-i18next';
-import { publicFileLink, useFileSharingStore, useFileUpdate } from '@/hooks/files';
+import { publicFileLink, useCopyLink, useFileSharingStore, useFileUpdate } from '@/hooks/files';
 import { useQuery } from '@apollo/client/react';
 import { GET_FILE } from '@/js/queries';
 import type { File as FileRecord } from '@/js/types';
-import { BlFile, Dialog, useClipboard, useDialog } from '@/tessera';
+import { BlFile, Dialog } from '@/tessera';
 
 /** Public sharing of one file: the switch that turns its public page on or off, and its link. */
 export function FileSharingDialog() {
@@ -11,8 +11,7 @@ export function FileSharingDialog() {
   const chosen = useFileSharingStore((state) => state.file);
   const open = useFileSharingStore((state) => state.open);
   const { ediFile } = useFileUpdate();
-  const { showToast } = useDialog();
-  const { copyToClipboard } = useClipboard();
+  const copyLink = useCopyLink();
   // Read from the cache so that the switch follows the answer (and a refusal) of each change.
   const { data } = useQuery<{ getFile: FileRecord | null }>(GET_FILE, {
     variables: { file: chosen?.id },
@@ -22,22 +21,7 @@ export function FileSharingDialog() {
   if (!chosen) return null;
   const file = data?.getFile ?? chosen;
   const link = publicFileLink(window.location.origin, file.id);
-  const copy = async () => {
-    const copied = await copyToClipboard(link);
-    showToast(
-      copied
-        ? {
-            variant: 'success',
-            title: t('files.linkCopied', 'Link copied'),
-            description: t('files.linkCopiedBody', 'The link is on your clipboard'),
-          }
-        : {
-            variant: 'error',
-            title: t('files.copyFailed', 'Copy failed'),
-            description: t('files.copyFailedBody', 'The link could not be copied'),
-          },
-    );
-  };
+  const copy = () => copyLink(link);
   return (
     <Dialog open onOpenChange={(next) => !next && open(null)}>
       <Dialog.Content variant="light" className="bl-share-dialog" data-testid="file-sharing-dialog">

@@ -3,7 +3,8 @@ import { useApolloClient } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { Link, useParams } from 'react-router-dom';
 import { SIGNED_DOWNLOAD_PUBLIC_URL_QUERY } from '@/js/queries';
-import { useClipboard, useDialog, BlDownload, BlFile, BlLink } from '@/tessera';
+import { useDialog, BlDownload, BlFile, BlLink } from '@/tessera';
+import { useCopyLink } from '@/hooks/files';
 import { mediaKind, type MediaKind } from './media-kind';
 import '@/components/files/files.css';
 
@@ -46,7 +47,7 @@ export default function ShareMedia() {
   const { fileId } = useParams();
   const loaded = useSharedFile(fileId);
   const { showToast } = useDialog();
-  const { copyToClipboard } = useClipboard();
+  const copyLink = useCopyLink();
 
   const download = () => {
     if (loaded.state !== 'ready') return;
@@ -70,22 +71,7 @@ export default function ShareMedia() {
       });
     }
   };
-  const copyUrl = async () => {
-    const copied = await copyToClipboard(window.location.href);
-    showToast(
-      copied
-        ? {
-            variant: 'success',
-            title: t('files.linkCopied', 'Link copied'),
-            description: t('files.linkCopiedBody', 'The link is on your clipboard'),
-          }
-        : {
-            variant: 'error',
-            title: t('files.copyFailed', 'Copy failed'),
-            description: t('files.copyFailedBody', 'The link could not be copied'),
-          },
-    );
-  };
+  const copyUrl = () => copyLink(window.location.href);
 
   return (
     <main className="bl-share-media" data-screen="share-media" data-state={loaded.state}>

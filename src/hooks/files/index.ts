@@ -19,3 +19,4 @@ export { saveBlob } from './save-blob';
 export { buildArchive, ZIP_LEVEL, type ArchiveSource } from './zip-archive';
 export { useLiveFiles } from './use-live-files';
 export { FILE_DRAG_TYPE, draggedFile, dropChange, type DropTarget } from './drag-move';
+export { useCopyLink } from './use-copy-link';

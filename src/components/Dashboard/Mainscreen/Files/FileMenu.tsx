@@ -5,13 +5,13 @@ import { useDashboardStore } from '@/components/stores';
 import {
   duplicateName,
   fileLink,
+  useCopyLink,
   useFileCreate,
   useFileDelete,
   useFileDownload,
   useFileSharing,
   useFileUpdate,
 } from '@/hooks/files';
-import { useClipboard, useDialog } from '@/tessera';
 import { MenuItem, MenuSeparator } from '@/components/Dashboard/Layout/Menu';
 import { startInlineRename } from '@/components/files/inline-rename';
 import { ItemMenu } from './ItemMenu';
@@ -33,8 +33,7 @@ type Sub = 'folder' | 'space' | null;
 
 function FileMenuEntries({ file, projectId, folderId, tag, variant, close }: FileMenuProps & { close(): void }) {
   const { t } = useTranslation('global');
-  const { showToast } = useDialog();
-  const { copyToClipboard } = useClipboard();
+  const copyLinkToClipboard = useCopyLink();
   const setGallery = useDashboardStore((state) => state.setGallery);
   const { ediFile } = useFileUpdate();
   const { setFile } = useFileCreate();
@@ -71,22 +70,7 @@ function FileMenuEntries({ file, projectId, folderId, tag, variant, close }: Fil
       project: space,
       folder: folderId ?? file.folder?.id ?? null,
     });
-  const copyLink = async () => {
-    const copied = await copyToClipboard(fileLink(window.location.origin, file));
-    showToast(
-      copied
-        ? {
-            variant: 'success',
-            title: t('files.linkCopied', 'Link copied'),
-            description: t('files.linkCopiedBody', 'The link is on your clipboard'),
-          }
-        : {
-            variant: 'error',
-            title: t('files.copyFailed', 'Copy failed'),
-            description: t('files.copyFailedBody', 'The link could not be copied'),
-          },
-    );
-  };
+  const copyLink = () => copyLinkToClipboard(fileLink(window.location.origin, file));
 
   return (
     <>
