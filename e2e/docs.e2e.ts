@@ -124,6 +124,20 @@ describe('documents', () => {
     await editorOf(ann.page).click();
     await ann.page.keyboard.type('Welcome aboard');
     await ann.page.locator('#text-area').filter({ hasText: 'Handbook' }).waitFor();
+    // The public page shows what the service has stored, which follows the room once it settles.
+    await expect
+      .poll(
+        async () =>
+          (
+            await gql<{ getWall: { description: string | null } }>(
+              ann.page,
+              'query ($id: ID!) { getWall(id: $id) { description } }',
+              { id: docId },
+            )
+          ).getWall.description ?? '',
+        { timeout: 20_000 },
+      )
+      .toContain('Welcome aboard');
 
     // Sharing through the document's menu.
     await ann.page.getByRole('button', { name: '…' }).first().click();
