@@ -8,6 +8,7 @@ import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
 import { DOCUMENT_FRAGMENT, awarenessName, userColor } from '@/hooks/docs/collaboration';
 import { useYjsProvider } from '@/hooks/docs/use-yjs-provider';
+import { useEditorUpload } from '@/hooks/files/use-editor-upload';
 import type { User } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
@@ -39,9 +40,14 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   { id, spaceId, provider, doc, user, isMobile, updateContent },
   ref,
 ) {
+  const route = useParams();
+  // The kit keeps the options it was created with: another team or space makes a new editor.
+  const uploadFile = useEditorUpload(id, spaceId ?? route.project);
+
   const editor = useCreateBlockNote(
     withCollaboration({
       schema: editorSchema,
+      uploadFile,
       placeholders: { emptyDocument: isMobile ? PLACEHOLDER_MOBILE : PLACEHOLDER_DESKTOP },
       collaboration: {
         provider,
@@ -50,10 +56,9 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
         showCursorLabels: 'always',
       },
     }),
-    [provider, doc, user.id],
+    [provider, doc, user.id, uploadFile],
   );
 
-  const route = useParams();
   const { team } = useTeamCurrent();
   const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
 
