@@ -4,6 +4,7 @@ import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
 import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
 import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
 import { DOCUMENT_FRAGMENT, awarenessName, userColor } from '@/hooks/docs/collaboration';
@@ -99,9 +100,23 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   );
 });
 
+/** The room will not take this session: waiting behind a skeleton would pretend otherwise. */
+function RoomRefused() {
+  const { t } = useTranslation('global');
+  return (
+    <div className="editor-refused" role="alert">
+      <p>{t('editor.connection_refused')}</p>
+      <button type="button" onClick={() => window.location.reload()}>
+        {t('editor.reload')}
+      </button>
+    </div>
+  );
+}
+
 /** The collaborative editor of one room; shows a skeleton until the room is connected and synced. */
 const BlocknoteCollab = forwardRef<BlocknoteHandle, BlocknoteCollabProps>(function BlocknoteCollab(props, ref) {
-  const { provider, doc, user, isConnected, isSynced } = useYjsProvider(props.id);
+  const { provider, doc, user, isConnected, isSynced, isRefused } = useYjsProvider(props.id);
+  if (isRefused) return <RoomRefused />;
   if (!provider || !doc || !user || !isConnected || !isSynced) return <EditorSkeleton />;
   return <LiveEditor key={props.id} {...props} provider={provider} doc={doc} user={user} ref={ref} />;
 });
