@@ -1,3 +1,5 @@
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import WebSocket from 'ws';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -5,7 +7,8 @@ import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } f
 
 // Documents against the real service in a real browser: the documents screen, two people
 // writing in one document at once, the content surviving a restart of the service, pictures
-// pasted into a document, the public page, and the room closed to another team.
+// pasted into a document, editors reconnecting after their tokens expired, the public page,
+// and the room closed to another team.
 
 const suite = sharedServiceAndBrowser({ restartable: true });
 
@@ -193,6 +196,31 @@ describe('documents', () => {
     await visitor.goto(`${suite.server.url}/share/doc/${docId}`);
     await expect.poll(() => loadedPicture(visitor), { timeout: 20_000 }).toHaveLength(1);
     expect((await loadedPicture(visitor))[0]).toContain('sig=');
+  });
+
+  it('the editor keeps syncing after its socket token expired and the connection dropped', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Long day") { id } }',
+      { project: space },
+    );
+    const path = `/${space}/docs/d/${setWorkspace.id}`;
+    await openEditor(ann.page, path);
+    await openEditor(bob.page, path);
+
+    // Every socket token runs out, then the sockets drop: each editor reconnects with a token
+    // the room no longer takes.
+    execFileSync('sqlite3', [join(suite.server.dataDir, 'brisklane.db'), 'UPDATE access_tokens SET expires_at = 0;']);
+    await suite.restartServer();
+
+    await editorOf(ann.page).waitFor({ timeout: 20_000 });
+    await editorOf(bob.page).waitFor({ timeout: 20_000 });
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.type('Still here after lunch', { delay: 10 });
+    await expect.poll(() => editorText(bob.page), { timeout: 15_000 }).toContain('Still here after lunch');
   });
 
   it("a member of another team cannot open the document's room", async () => {
