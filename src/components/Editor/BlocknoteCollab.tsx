@@ -13,6 +13,7 @@ import { useEditorUpload } from '@/hooks/files/use-editor-upload';
 import type { User } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { contentReporter } from './content-report';
 import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
 import { EditorSideMenu } from './side-menu';
@@ -77,20 +78,30 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   );
 
   // Every change, local or remote, reaches the shared document first; the caller then gets its
-  // whole state. Encoding the whole state costs, so only callers that ask pay for it.
+  // whole state. Encoding the whole state costs, so only callers that ask pay for it, and at most
+  // once per idle moment.
   const updateRef = useRef(updateContent);
   useEffect(() => {
     updateRef.current = updateContent;
   }, [updateContent]);
+  const containerRef = useRef<HTMLDivElement>(null);
+  const wantsContent = !!updateContent;
   useEffect(() => {
-    if (!updateContent) return;
-    const report = () => updateRef.current?.(encodeDocState(doc));
-    doc.on('update', report);
-    return () => doc.off('update', report);
-  }, [doc, updateContent]);
+    if (!wantsContent) return;
+    const reporter = contentReporter(() => updateRef.current?.(encodeDocState(doc)));
+    const container = containerRef.current;
+    // Leaving the editor (to press a create or send button, say) must not race a pending report.
+    container?.addEventListener('focusout', reporter.flush);
+    doc.on('update', reporter.changed);
+    return () => {
+      doc.off('update', reporter.changed);
+      container?.removeEventListener('focusout', reporter.flush);
+      reporter.flush();
+    };
+  }, [doc, wantsContent]);
 
   return (
-    <div id={`doc-${id}`} className="notranslate" translate="no">
+    <div ref={containerRef} id={`doc-${id}`} className="notranslate" translate="no">
       <BlockNoteView editor={editor} theme={THEME} sideMenu={false}>
         <EditorSideMenu />
         <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
