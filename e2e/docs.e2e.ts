@@ -182,9 +182,11 @@ describe('documents', () => {
     });
 
     const loadedPicture = (page: Page) =>
-      page.locator('.bn-editor img, .share-page img').evaluateAll((images) =>
-        (images as HTMLImageElement[]).filter((image) => image.complete && image.naturalWidth === 40).map((image) => image.src),
-      );
+      page
+        .locator('.bn-editor img, .share-page img')
+        .evaluateAll((images) =>
+          (images as HTMLImageElement[]).filter((image) => image.complete && image.naturalWidth === 40).map((image) => image.src),
+        );
     for (const page of [ann.page, bob.page]) {
       await expect.poll(() => loadedPicture(page), { timeout: 15_000 }).toHaveLength(1);
       const [src] = await loadedPicture(page);

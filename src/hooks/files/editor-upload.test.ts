@@ -25,7 +25,11 @@ describe('uploads into editor blocks', () => {
     const { promise, events, signUpload, transfer } = run({});
     await expect(promise).resolves.toBe(`${CDN}team1/docs/space1/doc1/code1`);
     expect(signUpload).toHaveBeenCalledWith(path, 'image/png');
-    expect(transfer.mock.calls[0]?.slice(0, 3)).toEqual(['http://127.0.0.1:8080/files/signed?sig=x', expect.any(File), 'image/png']);
+    expect(transfer.mock.calls[0]?.slice(0, 3)).toEqual([
+      'http://127.0.0.1:8080/files/signed?sig=x',
+      expect.any(File),
+      'image/png',
+    ]);
     expect(events.map((e) => e.kind)).toEqual(['started', 'progress', 'saved']);
   });
 

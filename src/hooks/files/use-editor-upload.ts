@@ -24,10 +24,7 @@ export function useEditorUpload(room: string, spaceId: string | undefined): (fil
       if (!teamId) throw new Error('Uploads need a team');
       const code = newUploadCode();
       const path = editorFilePath(teamId, spaceId || NO_SPACE_SEGMENT, room, code);
-      return runEditorUpload(
-        { signUpload, transfer: uploadToSignedUrl },
-        { file, code, path, cdn: config.cdn, report },
-      );
+      return runEditorUpload({ signUpload, transfer: uploadToSignedUrl }, { file, code, path, cdn: config.cdn, report });
     },
     [teamId, spaceId, room, signUpload, report],
   );
