@@ -1,11 +1,14 @@
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
 import WebSocket from 'ws';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
 
 // Documents against the real service in a real browser: the documents screen, two people
-// writing in one document at once, the content surviving a restart of the service, the public
-// page, and the room closed to another team.
+// writing in one document at once, the content surviving a restart of the service, pictures
+// pasted into a document, editors reconnecting after their tokens expired, the public page,
+// and the room closed to another team.
 
 const suite = sharedServiceAndBrowser({ restartable: true });
 
@@ -164,6 +167,82 @@ describe('documents', () => {
     await visitor.reload();
     await visitor.getByText('Document is private').waitFor({ timeout: 10_000 });
     expect(await visitor.getByText('Welcome aboard').count()).toBe(0);
+  });
+
+  it('a picture pasted into a document reaches the other writer and the signed-out public page', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Pictures") { id } }',
+      { project: space },
+    );
+    const docId = setWorkspace.id;
+    await openEditor(ann.page, `/${space}/docs/d/${docId}`);
+    await openEditor(bob.page, `/${space}/docs/d/${docId}`);
+
+    // A picture drawn in the page and pasted, as from the clipboard.
+    await editorOf(ann.page).click();
+    await ann.page.evaluate(async () => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 40;
+      canvas.height = 30;
+      const context = canvas.getContext('2d');
+      if (context) {
+        context.fillStyle = '#3367d1';
+        context.fillRect(0, 0, 40, 30);
+      }
+      const blob = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([blob ?? new Blob()], 'square.png', { type: 'image/png' }));
+      document
+        .querySelector('.bn-editor')
+        ?.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+    });
+
+    const loadedPicture = (page: Page) =>
+      page
+        .locator('.bn-editor img, .share-page img')
+        .evaluateAll((images) =>
+          (images as HTMLImageElement[]).filter((image) => image.complete && image.naturalWidth === 40).map((image) => image.src),
+        );
+    for (const page of [ann.page, bob.page]) {
+      await expect.poll(() => loadedPicture(page), { timeout: 15_000 }).toHaveLength(1);
+      const [src] = await loadedPicture(page);
+      expect(src).toMatch(new RegExp(`/files/[0-9a-f]{24}/docs/${space}/${docId}/[0-9a-f-]{36}$`));
+    }
+
+    await gql(ann.page, 'mutation ($wall: ID!) { updateWall(wall: $wall, shared: true) { id } }', { wall: docId });
+    const visitor = await suite.chrome.newPage();
+    await visitor.goto(`${suite.server.url}/share/doc/${docId}`);
+    await expect.poll(() => loadedPicture(visitor), { timeout: 20_000 }).toHaveLength(1);
+    expect((await loadedPicture(visitor))[0]).toContain('sig=');
+  });
+
+  it('the editor keeps syncing after its socket token expired and the connection dropped', async () => {
+    const ann = await signedIn('Ann');
+    const bob = await signedIn('Bob');
+    const space = await sharedSpace(ann.page, bob.email, bob.id);
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Long day") { id } }',
+      { project: space },
+    );
+    const path = `/${space}/docs/d/${setWorkspace.id}`;
+    await openEditor(ann.page, path);
+    await openEditor(bob.page, path);
+
+    // Every socket token runs out, then the sockets drop: each editor reconnects with a token
+    // the room no longer takes.
+    execFileSync('sqlite3', [join(suite.server.dataDir, 'brisklane.db'), 'UPDATE access_tokens SET expires_at = 0;']);
+    await suite.restartServer();
+
+    await editorOf(ann.page).waitFor({ timeout: 20_000 });
+    await editorOf(bob.page).waitFor({ timeout: 20_000 });
+    await editorOf(ann.page).click();
+    await ann.page.keyboard.type('Still here after lunch', { delay: 10 });
+    await expect.poll(() => editorText(bob.page), { timeout: 15_000 }).toContain('Still here after lunch');
   });
 
   it("a member of another team cannot open the document's room", async () => {

@@ -4,13 +4,16 @@ import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
 import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
 import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
 import { DOCUMENT_FRAGMENT, awarenessName, userColor } from '@/hooks/docs/collaboration';
 import { useYjsProvider } from '@/hooks/docs/use-yjs-provider';
+import { useEditorUpload } from '@/hooks/files/use-editor-upload';
 import type { User } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { contentReporter } from './content-report';
 import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
 import { EditorSideMenu } from './side-menu';
@@ -39,9 +42,14 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   { id, spaceId, provider, doc, user, isMobile, updateContent },
   ref,
 ) {
+  const route = useParams();
+  // The kit keeps the options it was created with: another team or space makes a new editor.
+  const uploadFile = useEditorUpload(id, spaceId ?? route.project);
+
   const editor = useCreateBlockNote(
     withCollaboration({
       schema: editorSchema,
+      uploadFile,
       placeholders: { emptyDocument: isMobile ? PLACEHOLDER_MOBILE : PLACEHOLDER_DESKTOP },
       collaboration: {
         provider,
@@ -50,10 +58,9 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
         showCursorLabels: 'always',
       },
     }),
-    [provider, doc, user.id],
+    [provider, doc, user.id, uploadFile],
   );
 
-  const route = useParams();
   const { team } = useTeamCurrent();
   const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
 
@@ -71,20 +78,30 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   );
 
   // Every change, local or remote, reaches the shared document first; the caller then gets its
-  // whole state. Encoding the whole state costs, so only callers that ask pay for it.
+  // whole state. Encoding the whole state costs, so only callers that ask pay for it, and at most
+  // once per idle moment.
   const updateRef = useRef(updateContent);
   useEffect(() => {
     updateRef.current = updateContent;
   }, [updateContent]);
+  const containerRef = useRef<HTMLDivElement>(null);
+  const wantsContent = !!updateContent;
   useEffect(() => {
-    if (!updateContent) return;
-    const report = () => updateRef.current?.(encodeDocState(doc));
-    doc.on('update', report);
-    return () => doc.off('update', report);
-  }, [doc, updateContent]);
+    if (!wantsContent) return;
+    const reporter = contentReporter(() => updateRef.current?.(encodeDocState(doc)));
+    const container = containerRef.current;
+    // Leaving the editor (to press a create or send button, say) must not race a pending report.
+    container?.addEventListener('focusout', reporter.flush);
+    doc.on('update', reporter.changed);
+    return () => {
+      doc.off('update', reporter.changed);
+      container?.removeEventListener('focusout', reporter.flush);
+      reporter.flush();
+    };
+  }, [doc, wantsContent]);
 
   return (
-    <div id={`doc-${id}`} className="notranslate" translate="no">
+    <div ref={containerRef} id={`doc-${id}`} className="notranslate" translate="no">
       <BlockNoteView editor={editor} theme={THEME} sideMenu={false}>
         <EditorSideMenu />
         <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
@@ -94,9 +111,23 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   );
 });
 
+/** The room will not take this session: waiting behind a skeleton would pretend otherwise. */
+function RoomRefused() {
+  const { t } = useTranslation('global');
+  return (
+    <div className="editor-refused" role="alert">
+      <p>{t('editor.connection_refused')}</p>
+      <button type="button" onClick={() => window.location.reload()}>
+        {t('editor.reload')}
+      </button>
+    </div>
+  );
+}
+
 /** The collaborative editor of one room; shows a skeleton until the room is connected and synced. */
 const BlocknoteCollab = forwardRef<BlocknoteHandle, BlocknoteCollabProps>(function BlocknoteCollab(props, ref) {
-  const { provider, doc, user, isConnected, isSynced } = useYjsProvider(props.id);
+  const { provider, doc, user, isConnected, isSynced, isRefused } = useYjsProvider(props.id);
+  if (isRefused) return <RoomRefused />;
   if (!provider || !doc || !user || !isConnected || !isSynced) return <EditorSkeleton />;
   return <LiveEditor key={props.id} {...props} provider={provider} doc={doc} user={user} ref={ref} />;
 });

@@ -5,6 +5,7 @@ import { useQuery } from '@apollo/client/react';
 import { GET_WALL_PUBLIC } from '@/js/queries';
 import { DEFAULT_DOC_EMOJI } from '@/hooks/docs/emoji-search';
 import { useCopyLink } from '@/hooks/docs/use-copy-link';
+import { usePublicDocContent } from '@/hooks/docs/use-public-doc-content';
 import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { ShareHeader } from './ShareHeader';
 import './share.css';
@@ -57,6 +58,7 @@ export function ShareDoc() {
   const doc = data?.getWorkspace;
   const address = doc?.description?.trim() ?? '';
   const linked = address.startsWith('https://');
+  const content = usePublicDocContent(doc?.description, !!doc?.shared && !linked);
   const body = useMemo(() => {
     if (loading) return <div data-skeleton="" style={{ height: '80%', minHeight: 320 }} />;
     if (error || !doc) return <Notice title={t('sharing.not_found')} text={t('sharing.not_found_text')} />;
@@ -78,15 +80,16 @@ export function ShareDoc() {
         </div>
       );
     }
+    if (!content.ready) return <div data-skeleton="" style={{ height: '80%', minHeight: 320 }} />;
     const plain = <DocContentFallback doc={doc} />;
     return (
       <ContentBoundary fallback={plain}>
         <Suspense fallback={<div data-skeleton="" style={{ height: 320 }} />}>
-          <DocContent description={doc.description} emoji={doc.emoji} title={doc.title} cover={doc.cover} />
+          <DocContent description={content.description} emoji={doc.emoji} title={doc.title} cover={doc.cover} />
         </Suspense>
       </ContentBoundary>
     );
-  }, [loading, error, doc, linked, address, t]);
+  }, [loading, error, doc, linked, address, content, t]);
 
   return (
     <div className="share-page" data-screen="share-doc">

@@ -4,8 +4,17 @@ import { WebsocketProvider } from 'y-websocket';
 import { useCurrentUser } from '@/hooks/users/use-current-user';
 import type { User } from '@/js/types';
 import { getCookie } from '@/utils/helpers/get-cookie';
+import { refreshToken } from '@/utils/apollo/refresh-token';
+import { WS_ACCESS_TOKEN_COOKIE } from '@/utils/apollo/session-cookies';
 import { config } from '@/utils/startup/config';
 import { SYNC_TIMEOUT_MS, collaborationEndpoint } from './collaboration';
+import { followRoomSession } from './room-session';
+
+/** The session's socket token as it stands now; it changes every time the session is renewed. */
+function readRoomToken(): string | undefined {
+  const token = getCookie(WS_ACCESS_TOKEN_COOKIE);
+  return token ? decodeURIComponent(token) : undefined;
+}
 
 export interface YjsConnection {
   provider?: WebsocketProvider;
@@ -13,6 +22,8 @@ export interface YjsConnection {
   user?: User;
   isConnected: boolean;
   isSynced: boolean;
+  /** The room refused this session and will not be tried again without a new sign-in. */
+  isRefused: boolean;
 }
 
 interface Live {
@@ -30,17 +41,18 @@ export function useYjsProvider(docId: string | null | undefined): YjsConnection 
   const [live, setLive] = useState<Live>();
   const [isConnected, setConnected] = useState(false);
   const [isSynced, setSynced] = useState(false);
+  const [isRefused, setRefused] = useState(false);
 
   useEffect(() => {
     if (!docId || !user) return;
-    const token = getCookie('ws-access-token');
+    const token = readRoomToken();
     if (!token) {
       console.error('No authentication token found for Yjs connection');
       return;
     }
     const doc = new Y.Doc();
     const provider = new WebsocketProvider(collaborationEndpoint(config.wsCollaborationServer), docId, doc, {
-      params: { token: decodeURIComponent(token) },
+      params: { token },
       connect: true,
     });
     let connected = false;
@@ -62,19 +74,26 @@ export function useYjsProvider(docId: string | null | undefined): YjsConnection 
     // the editor once the socket has been connected long enough.
     provider.on('status', onStatus);
     provider.on('sync', onSync);
+    const stopFollowing = followRoomSession(provider, {
+      readToken: readRoomToken,
+      refresh: refreshToken,
+      onRefused: setRefused,
+    });
     // The pair lives exactly as long as this effect: publishing it from here is the point.
     // eslint-disable-next-line react-hooks/set-state-in-effect
     setLive({ provider, doc });
     return () => {
       clearTimeout(fallback);
+      stopFollowing();
       provider.disconnect();
       provider.destroy();
       doc.destroy();
       setLive(undefined);
       setConnected(false);
       setSynced(false);
+      setRefused(false);
     };
   }, [docId, user]);
 
-  return { provider: live?.provider, doc: live?.doc, user, isConnected, isSynced };
+  return { provider: live?.provider, doc: live?.doc, user, isConnected, isSynced, isRefused };
 }

@@ -9,3 +9,12 @@ export function newUploadCode(): string {
 export function spaceFilePath(teamId: string, spaceId: string, code: string): string {
   return `${teamId}/${spaceId}/files/${code}`;
 }
+
+/**
+ * Pictures and files put into an editor's blocks, documents and task descriptions alike:
+ * `<team>/docs/<space>/<room>/<code>`. The room segment is what lets a shared document's
+ * public page vouch for its own pictures.
+ */
+export function editorFilePath(teamId: string, spaceId: string, room: string, code: string): string {
+  return `${teamId}/docs/${spaceId}/${room}/${code}`;
+}

@@ -1,6 +1,4 @@
 import { useCallback, useMemo } from 'react';
-import { useApolloClient } from '@apollo/client/react';
-import { SIGNED_UPLOAD_URL_QUERY } from '@/js/queries';
 import { useSpaceData } from '@/hooks/spaces';
 import { useTeamCurrent } from '@/hooks/teams';
 import { readSessionUser } from '@/utils/apollo/session-cookies';
@@ -10,13 +8,10 @@ import { uploadToSignedUrl, type ProgressListener } from './transfer';
 import { useUploadEntries } from './upload-entries';
 import { runUpload, type PickedFile, type UploadOwner, type UploadSteps } from './upload-sequence';
 import { useFileCreate } from './use-file-create';
+import { useSignUpload } from './use-sign-upload';
 
 /** The page's one multi-file input, owned by the upload widget; drop zones and stories feed it. */
 export const UPLOAD_INPUT_ID = 'multiple-file-upload';
-
-interface SignedUploadData {
-  signedUploadURL: { original?: string | null } | null;
-}
 
 /** Hands files to the upload widget's input, as if picked, so that it uploads them. */
 export function feedUploadInput(files: readonly File[]): boolean {
@@ -49,26 +44,13 @@ export function triggerFileUpload(): void {
  * storage path, reporting to the upload widget.
  */
 export function useFileUploader() {
-  const client = useApolloClient();
   const { team } = useTeamCurrent();
   const { personalSpace } = useSpaceData();
   const { setFile } = useFileCreate();
   const dispatch = useUploadEntries((state) => state.dispatch);
   const teamId = team?.id ?? readSessionUser()?.teamId;
 
-  const signUpload = useCallback(
-    async (path: string, type: string) => {
-      const { data } = await client.query<SignedUploadData>({
-        query: SIGNED_UPLOAD_URL_QUERY,
-        variables: { filename: path, filetype: type },
-        fetchPolicy: 'no-cache',
-      });
-      const url = data?.signedUploadURL?.original;
-      if (!url) throw new Error('No upload address was given');
-      return url;
-    },
-    [client],
-  );
+  const signUpload = useSignUpload();
 
   const uploadFileToGcs = useCallback(
     async (file: File, _thumbnail: Blob | null, route: string, onProgress?: ProgressListener) => {
