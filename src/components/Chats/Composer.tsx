@@ -4,16 +4,26 @@ import { useMessageActions } from '@/hooks/chats/use-message-actions';
 import { paragraphsOf } from '@/hooks/chats/use-message-create';
 import { useChatStore } from '@/components/stores';
 import { useTranslation } from 'react-i18next';
-import type { ChatItemType } from '@/js/types';
+import type { ChatItemType, Message } from '@/js/types';
 import { useMessageCreate } from '@/hooks/chats/use-message-create';
 
+export interface ComposerProps {
+  chat: ChatItemType;
+  /** The thread's first message: everything sent here is a reply to it. */
+  replyingTo?: Message | null;
+}
+
+const threadOf = (message: Message | null | undefined) => message?.parent?.id ?? message?.parentId ?? null;
+
 /** A plain compose box: Enter sends, Shift+Enter starts a new line. */
-export function Composer({ chat }: { chat: ChatItemType }) {
+export function Composer({ chat, replyingTo }: ComposerProps) {
   const { t } = useTranslation('global');
   const [text, setText] = useState('');
   const { sendMessage } = useMessageCreate(chat);
   const { editMessage } = useMessageActions();
-  const draft = useChatStore((state) => state.draftMessage);
+  // The chat's box and a thread's box are on screen together: each edits only its own messages.
+  const anyDraft = useChatStore((state) => state.draftMessage);
+  const draft = anyDraft && threadOf(anyDraft) === (replyingTo?.id ?? null) ? anyDraft : null;
   const setDraftMessage = useChatStore((state) => state.setDraftMessage);
   // Editing starts from the message's text; the draft ends when its edit is sent.
   const [editing, setEditing] = useState<string | null>(null);
@@ -26,7 +36,7 @@ export function Composer({ chat }: { chat: ChatItemType }) {
     if (draft) {
       void editMessage(draft, paragraphsOf(text));
       setDraftMessage(null);
-    } else void sendMessage(text);
+    } else void sendMessage(text, replyingTo);
     setText('');
   };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
