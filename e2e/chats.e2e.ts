@@ -131,4 +131,40 @@ describe('chats between two people', () => {
     await ada.close();
     await bob.close();
   });
+
+  it('sends an attached picture as a file message that the other person sees and opens', async () => {
+    const { ada, bob, bobUser } = await colleagues();
+    const dm = await startConversation(ada, bobUser.id, 'A picture follows');
+    await ada.goto(`${suite.server.url}/chats/${dm}`);
+    await bob.goto(`${suite.server.url}/chats/${dm}`);
+    await ada.getByTestId('chat-view').getByTestId('message').first().waitFor();
+
+    const picture = Buffer.from(
+      'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
+      'base64',
+    );
+    await ada.getByTestId('attach-input').setInputFiles({ name: 'dot.png', mimeType: 'image/png', buffer: picture });
+
+    // The upload's preview gives way to the message the service holds, under the same id.
+    const sent = ada.getByTestId('chat-view').getByTestId('file-message');
+    await expect.poll(() => sent.count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => sent.getAttribute('data-uploading'), { timeout: 20_000 }).toBeNull();
+    const stored = await gql<{ getMessages: { type: string; body: string; file: { name: string } | null }[] }>(
+      ada,
+      'query ($p: ID) { getMessages(privat: $p) { type body file { name } } }',
+      { p: dm },
+    );
+    expect(stored.getMessages.find((m) => m.type === 'file')).toMatchObject({ body: '📁 Shared a File', file: { name: 'dot.png' } });
+
+    // Bob sees the picture arrive, its thumbnail readable to him, and opens it in the gallery.
+    const received = bob.getByTestId('chat-view').getByTestId('file-message');
+    await received.locator('img').waitFor({ timeout: 15_000 });
+    expect(await received.locator('img').evaluate((img: HTMLImageElement) => img.decode().then(() => img.naturalWidth))).toBe(1);
+    await received.click();
+    const shown = bob.getByTestId('gallery').locator('img.bl-viewer__picture');
+    await shown.waitFor({ timeout: 15_000 });
+    expect(await shown.evaluate((img: HTMLImageElement) => img.decode().then(() => img.naturalWidth))).toBe(1);
+    await ada.close();
+    await bob.close();
+  });
 });

@@ -1,4 +1,4 @@
-import { useState, type KeyboardEvent } from 'react';
+import { useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
 import { bodyToPlainText } from '@/hooks/chats';
 import { useMessageActions } from '@/hooks/chats/use-message-actions';
 import { paragraphsOf } from '@/hooks/chats/use-message-create';
@@ -6,6 +6,8 @@ import { useChatStore } from '@/components/stores';
 import { useTranslation } from 'react-i18next';
 import type { ChatItemType, Message } from '@/js/types';
 import { useMessageCreate } from '@/hooks/chats/use-message-create';
+import { useChatUpload } from '@/hooks/chats/use-chat-upload';
+import { BlUpload } from '@/tessera/icons/file-icons';
 
 export interface ComposerProps {
   chat: ChatItemType;
@@ -31,6 +33,14 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
     setEditing(draft?.id ?? null);
     if (draft) setText(bodyToPlainText(draft.body));
   }
+  // Files go to the chat itself; a thread's box sends text only.
+  const { onUploadImage } = useChatUpload(chat);
+  const picker = useRef<HTMLInputElement>(null);
+  const attach = (event: ChangeEvent<HTMLInputElement>) => {
+    const files = Array.from(event.target.files ?? []);
+    event.target.value = '';
+    if (files.length) void onUploadImage(files);
+  };
   const send = () => {
     if (!text.trim()) return;
     if (draft) {
@@ -47,6 +57,21 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
   };
   return (
     <div className="bl-composer">
+      {!replyingTo && chat.type !== 'ai' && (
+        <>
+          <button
+            type="button"
+            className="bl-icon-button bl-composer-attach"
+            data-testid="attach-files"
+            title={t('chats.attach_files', 'Attach files')}
+            aria-label={t('chats.attach_files', 'Attach files')}
+            onClick={() => picker.current?.click()}
+          >
+            <BlUpload size={18} />
+          </button>
+          <input ref={picker} type="file" multiple hidden data-testid="attach-input" onChange={attach} />
+        </>
+      )}
       <textarea
         data-testid="chat-input"
         value={text}

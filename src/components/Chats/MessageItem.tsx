@@ -7,6 +7,7 @@ import { useChatStore } from '@/components/stores';
 import { Avatar } from '@/components/Dashboard/Layout/Avatar';
 import { useDialog } from '@/tessera';
 import { clockTime, lastReplyWhen } from './message-times';
+import { FileMessage } from './FileMessage';
 
 const QUICK_REACTIONS = [
   { emoji: '👍', key: 'chats.thumbs_up', fallback: 'Thumbs up' },
@@ -157,7 +158,11 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
             <span className="bl-message-time">{clockTime(message.createdAt)}</span>
           </div>
         )}
-        <div className="bl-message-body">{bodyToPlainText(message.body)}</div>
+        {message.type === 'file' ? (
+          <FileMessage message={message} />
+        ) : (
+          <div className="bl-message-body">{bodyToPlainText(message.body)}</div>
+        )}
         <ReactionChips message={message} />
         {onOpenThread && <ThreadHint message={message} onOpen={onOpenThread} />}
       </div>

@@ -8,6 +8,7 @@ import { badgeLabel, filterChats, unreadByKind } from '@/components/Chats/chat-f
 import { clockTime, dayLabel, lastReplyWhen, startsNewDay } from '@/components/Chats/message-times';
 import { displayedMessages, threadReplies } from './use-messages-data';
 import type { Message } from '@/js/types';
+import { previewMessage, previewsOfChat, withProgress } from './upload-previews';
 
 const options: ChatItemOptions = {
   aiChatName: (date) => `AI Chat ${date ?? ''}`,
@@ -185,5 +186,21 @@ describe('threads', () => {
     expect(startsNewDay(before, after)).toBe(true);
     expect(startsNewDay(after, new Date(2026, 0, 10, 22, 0).toISOString())).toBe(false);
     expect(startsNewDay(undefined, after)).toBe(true);
+  });
+});
+
+describe('upload previews', () => {
+  const file = new File(['abc'], 'notes.txt', { type: 'text/plain' });
+  const preview = (id: string, chat: string) =>
+    previewMessage({ id, code: `code-${id}`, file, story: false, preview: null, chat: { argument: 'privat', id: chat }, authorId: 'me' });
+
+  it('shows a chat its own uploads until the service holds their message, each with its own progress', () => {
+    const previews = [preview('a', 'dm'), preview('b', 'dm'), preview('c', 'other')];
+    expect(previews[0]).toMatchObject({ body: '📁 Uploading file...', type: 'file', file: { name: 'notes.txt', progress: 0 } });
+    expect(previewsOfChat(previews, 'privat', 'dm', [{ id: 'b' }]).map((m) => m.id)).toEqual(['a']);
+    expect(previewsOfChat(previews, 'project', 'dm', []).map((m) => m.id)).toEqual([]);
+    const moved = withProgress(previews, 'b', 42.6);
+    expect(moved.map((m) => m.file?.progress)).toEqual([0, 43, 0]);
+    expect(moved[0]).toBe(previews[0]);
   });
 });

@@ -2,6 +2,8 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { useQuery } from '@apollo/client/react';
 import { GET_MESSAGES } from '@/js/queries';
 import { mapChatType, type ChatItemType, type Message } from '@/js/types';
+import { useChatStore } from '@/components/stores';
+import { previewsOfChat } from './upload-previews';
 
 /** Messages are fetched this many at a time. */
 export const ITEMS_PER_PAGE = 20;
@@ -44,7 +46,12 @@ export function useMessagesData(chat: Pick<ChatItemType, 'id' | 'type'>, activit
   const running = useRef(false);
   const held = data?.getMessages;
   const allMessages = useMemo(() => shownMessages(held ?? [], activityEnabled), [held, activityEnabled]);
-  const messages = useMemo(() => allMessages.filter((m) => !replyTarget(m)), [allMessages]);
+  const previews = useChatStore((state) => state.previewMessages);
+  // Uploads in flight show after the held messages until the service holds their message.
+  const messages = useMemo(
+    () => [...allMessages.filter((m) => !replyTarget(m)), ...previewsOfChat(previews, argument, chat.id, held ?? [])],
+    [allMessages, previews, argument, chat.id, held],
+  );
   const firstPageFull = (held?.length ?? 0) >= ITEMS_PER_PAGE;
   const hasMore = paging.hasMore && firstPageFull;
 

@@ -9,3 +9,11 @@ export function newUploadCode(): string {
 export function spaceFilePath(teamId: string, spaceId: string, code: string): string {
   return `${teamId}/${spaceId}/files/${code}`;
 }
+
+const CHAT_FOLDERS = { privat: 'privates', project: 'projects', task: 'tasks', meetingroom: 'meetingrooms' } as const;
+export type ChatFolderKind = keyof typeof CHAT_FOLDERS;
+
+/** Files sent into a chat: `<team>/<privates|projects|tasks|meetingrooms>/<chat>/<code>`. */
+export function chatFilePath(teamId: string, kind: ChatFolderKind, chatId: string, code: string): string {
+  return `${teamId}/${CHAT_FOLDERS[kind]}/${chatId}/${code}`;
+}

@@ -43,19 +43,10 @@ export function triggerFileUpload(): void {
   document.getElementById(UPLOAD_INPUT_ID)?.click();
 }
 
-/**
- * Uploads with records: `uploadFileToGcs` moves one file's bytes to a signed address;
- * `uploadFiles` runs the whole sequence for each picked file at once, with the files screen's
- * storage path, reporting to the upload widget.
- */
-export function useFileUploader() {
+/** The real steps of the upload sequence: preview, signed address, transfer, file record. */
+export function useUploadSteps() {
   const client = useApolloClient();
-  const { team } = useTeamCurrent();
-  const { personalSpace } = useSpaceData();
   const { setFile } = useFileCreate();
-  const dispatch = useUploadEntries((state) => state.dispatch);
-  const teamId = team?.id ?? readSessionUser()?.teamId;
-
   const signUpload = useCallback(
     async (path: string, type: string) => {
       const { data } = await client.query<SignedUploadData>({
@@ -69,6 +60,24 @@ export function useFileUploader() {
     },
     [client],
   );
+  const steps = useMemo<UploadSteps>(
+    () => ({ preview: generateFilePreview, signUpload, transfer: uploadToSignedUrl, createRecord: setFile }),
+    [signUpload, setFile],
+  );
+  return { steps, signUpload };
+}
+
+/**
+ * Uploads with records: `uploadFileToGcs` moves one file's bytes to a signed address;
+ * `uploadFiles` runs the whole sequence for each picked file at once, with the files screen's
+ * storage path, reporting to the upload widget.
+ */
+export function useFileUploader() {
+  const { team } = useTeamCurrent();
+  const { personalSpace } = useSpaceData();
+  const { steps, signUpload } = useUploadSteps();
+  const dispatch = useUploadEntries((state) => state.dispatch);
+  const teamId = team?.id ?? readSessionUser()?.teamId;
 
   const uploadFileToGcs = useCallback(
     async (file: File, _thumbnail: Blob | null, route: string, onProgress?: ProgressListener) => {
@@ -76,11 +85,6 @@ export function useFileUploader() {
       await uploadToSignedUrl(await signUpload(route, type), file, type, onProgress);
     },
     [signUpload],
-  );
-
-  const steps = useMemo<UploadSteps>(
-    () => ({ preview: generateFilePreview, signUpload, transfer: uploadToSignedUrl, createRecord: setFile }),
-    [signUpload, setFile],
   );
 
   const uploadFiles = useCallback(
