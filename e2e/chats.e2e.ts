@@ -101,24 +101,26 @@ describe('chats between two people', () => {
     const dm = await startConversation(ada, bobUser.id, 'Where do we ship?');
     await ada.goto(`${suite.server.url}/chats/${dm}`);
     await bob.goto(`${suite.server.url}/chats/${dm}`);
-    const question = (page: Page) => page.getByTestId('chat-view').getByTestId('message').filter({ hasText: 'Where do we ship?' });
+    const question = (page: Page) =>
+      page.getByTestId('chat-view').getByTestId('message').filter({ hasText: 'Where do we ship?' });
 
     // Ada replies from the thread panel: the reply shows in the thread only.
     await question(ada).hover();
     await question(ada).getByTestId('reply-message').click();
     await thread(ada).getByTestId('chat-input').fill('To the harbour');
     await thread(ada).getByTestId('chat-input').press('Enter');
-    await expect.poll(() => thread(ada).getByTestId('message').allTextContents()).toEqual([
-      expect.stringContaining('Where do we ship?'),
-      expect.stringContaining('To the harbour'),
-    ]);
+    await expect
+      .poll(() => thread(ada).getByTestId('message').allTextContents())
+      .toEqual([expect.stringContaining('Where do we ship?'), expect.stringContaining('To the harbour')]);
     expect(await messages(ada)).toHaveLength(1);
 
     // Bob, with the chat open, sees the count under the message, and the reply in its thread.
     await expect.poll(() => question(bob).getByTestId('thread-hint').textContent(), { timeout: 10_000 }).toMatch(/^1 reply/);
     expect(await messages(bob)).toHaveLength(1);
     await question(bob).getByTestId('thread-hint').click();
-    await expect.poll(() => thread(bob).getByTestId('message').allTextContents()).toContainEqual(expect.stringContaining('To the harbour'));
+    await expect
+      .poll(() => thread(bob).getByTestId('message').allTextContents())
+      .toContainEqual(expect.stringContaining('To the harbour'));
 
     // Bob answers in the thread; Ada's open thread and her count follow.
     await thread(bob).getByTestId('chat-input').fill('Pier 4, then');
@@ -154,7 +156,10 @@ describe('chats between two people', () => {
       'query ($p: ID) { getMessages(privat: $p) { type body file { name } } }',
       { p: dm },
     );
-    expect(stored.getMessages.find((m) => m.type === 'file')).toMatchObject({ body: '📁 Shared a File', file: { name: 'dot.png' } });
+    expect(stored.getMessages.find((m) => m.type === 'file')).toMatchObject({
+      body: '📁 Shared a File',
+      file: { name: 'dot.png' },
+    });
 
     // Bob sees the picture arrive, its thumbnail readable to him, and opens it in the gallery.
     const received = bob.getByTestId('chat-view').getByTestId('file-message');

@@ -1,9 +1,11 @@
-import { useCallback, useEffect } from 'react';
+import { useCallback, useEffect, useState, type DragEvent } from 'react';
+import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router-dom';
 import type { ChatItemType, Message } from '@/js/types';
 import { useChatLastViewed } from '@/hooks/chats';
 import { useChatStore, useDashboardStore } from '@/components/stores';
 import { useMessagesData } from '@/hooks/chats/use-messages-data';
+import { useChatUpload } from '@/hooks/chats/use-chat-upload';
 import { Composer } from './Composer';
 import { MessageList } from './MessageList';
 import { ThreadView } from './ThreadView';
@@ -49,10 +51,44 @@ export function ChatView({ chat }: { chat: ChatItemType }) {
     );
   }, [allMessages, openThread, setSearch, threadParam]);
 
+  // Files dropped anywhere on the conversation are sent into it; AI conversations take none.
+  const { t } = useTranslation('global');
+  const { onUploadImage } = useChatUpload(chat);
+  const [dragging, setDragging] = useState(false);
+  const takesFiles = chat.type !== 'ai';
+  const carriesFiles = (event: DragEvent) => takesFiles && event.dataTransfer.types.includes('Files');
+  const onDragOver = (event: DragEvent) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    setDragging(true);
+  };
+  const onDragLeave = (event: DragEvent) => {
+    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setDragging(false);
+  };
+  const onDrop = (event: DragEvent) => {
+    setDragging(false);
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    const files = Array.from(event.dataTransfer.files);
+    if (files.length) void onUploadImage(files);
+  };
+
   const thread = activeThread && activeThread.id ? activeThread : null;
   return (
     <div className="bl-chat-screen">
-      <section className="bl-chat-view" data-testid="chat-view" data-chat-id={chat.id}>
+      <section
+        className="bl-chat-view"
+        data-testid="chat-view"
+        data-chat-id={chat.id}
+        onDragOver={onDragOver}
+        onDragLeave={onDragLeave}
+        onDrop={onDrop}
+      >
+        {dragging && (
+          <div className="bl-drop-indicator" data-testid="drop-indicator">
+            {t('chats.drop_files_here', 'Drop files here')}
+          </div>
+        )}
         <MessageList key={chat.id} chat={chat} onOpenThread={openThread} />
         <Composer chat={chat} />
       </section>

@@ -1,4 +1,4 @@
-import { useRef, useState, type ChangeEvent, type KeyboardEvent } from 'react';
+import { useRef, useState, type ChangeEvent, type ClipboardEvent, type KeyboardEvent } from 'react';
 import { bodyToPlainText } from '@/hooks/chats';
 import { useMessageActions } from '@/hooks/chats/use-message-actions';
 import { paragraphsOf } from '@/hooks/chats/use-message-create';
@@ -41,6 +41,14 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
     event.target.value = '';
     if (files.length) void onUploadImage(files);
   };
+  // A pasted picture is sent as a file rather than lost as text.
+  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
+    if (replyingTo || chat.type === 'ai') return;
+    const pictures = Array.from(event.clipboardData.files).filter((file) => file.type.startsWith('image/'));
+    if (pictures.length === 0) return;
+    event.preventDefault();
+    void onUploadImage(pictures);
+  };
   const send = () => {
     if (!text.trim()) return;
     if (draft) {
@@ -79,6 +87,7 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
         placeholder={t('chat_input.write_message', 'Write a message... (@ for mentions)')}
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
+        onPaste={onPaste}
       />
       <button type="button" data-testid="send-message" onClick={send} disabled={!text.trim()}>
         {t('chat_input.send_message', 'Send message')}

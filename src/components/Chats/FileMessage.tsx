@@ -46,7 +46,10 @@ export function FileMessage({ message }: { message: Message }) {
   const name = file.name || t('chats.file_removed', 'File Removed');
   const open = () => {
     if (uploading)
-      dispatchToast({ variant: 'info', title: t('chats.preview_unavailable', 'Preview of {{name}} is not available yet', { name }) });
+      dispatchToast({
+        variant: 'info',
+        title: t('chats.preview_unavailable', 'Preview of {{name}} is not available yet', { name }),
+      });
     else setGallery(file.id, galleryCategoryOf(message));
   };
   const progress = uploading ? Math.max(0, Math.min(100, file.progress ?? 0)) : null;

@@ -9,6 +9,25 @@ import { BlClose } from '@/tessera/icons/file-icons';
 import { Composer } from './Composer';
 import { MessageItem } from './MessageItem';
 
+interface ThreadContext {
+  parent: Message;
+  count: number;
+}
+
+// Outside the component, so the list keeps one header instead of mounting a new one each render.
+function ThreadHeader({ context }: { context: ThreadContext }) {
+  const { t } = useTranslation('global');
+  return (
+    <>
+      <MessageItem message={context.parent} first />
+      <div className="bl-thread-divider" data-testid="thread-reply-count">
+        {t('chats.reply_count', '{{count}} replies', { count: context.count })}
+      </div>
+    </>
+  );
+}
+const THREAD_COMPONENTS = { Header: ThreadHeader };
+
 export interface ThreadViewProps {
   parentMessage: Message;
   chat: ChatItemType;
@@ -50,7 +69,7 @@ export function ThreadView({ parentMessage, chat, onClose }: ThreadViewProps) {
           <BlClose size={16} />
         </button>
       </header>
-      <Virtuoso
+      <Virtuoso<Message, ThreadContext>
         ref={list}
         className="bl-thread-list"
         data={replies}
@@ -59,16 +78,8 @@ export function ThreadView({ parentMessage, chat, onClose }: ThreadViewProps) {
         computeItemKey={(_, m) => m.id}
         followOutput={(atBottom) => (atBottom ? 'smooth' : false)}
         atBottomThreshold={50}
-        components={{
-          Header: () => (
-            <>
-              <MessageItem message={parent} first />
-              <div className="bl-thread-divider" data-testid="thread-reply-count">
-                {t('chats.reply_count', '{{count}} replies', { count })}
-              </div>
-            </>
-          ),
-        }}
+        context={{ parent, count }}
+        components={THREAD_COMPONENTS}
         itemContent={(index, reply) => (
           <MessageItem message={reply} first={index === 0 || replies[index - 1]?.author?.id !== reply.author?.id} />
         )}

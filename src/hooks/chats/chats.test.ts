@@ -192,7 +192,15 @@ describe('threads', () => {
 describe('upload previews', () => {
   const file = new File(['abc'], 'notes.txt', { type: 'text/plain' });
   const preview = (id: string, chat: string) =>
-    previewMessage({ id, code: `code-${id}`, file, story: false, preview: null, chat: { argument: 'privat', id: chat }, authorId: 'me' });
+    previewMessage({
+      id,
+      code: `code-${id}`,
+      file,
+      story: false,
+      preview: null,
+      chat: { argument: 'privat', id: chat },
+      authorId: 'me',
+    });
 
   it('shows a chat its own uploads until the service holds their message, each with its own progress', () => {
     const previews = [preview('a', 'dm'), preview('b', 'dm'), preview('c', 'other')];
