@@ -103,6 +103,7 @@ describe('chats between two people', () => {
     await bob.goto(`${suite.server.url}/chats/${dm}`);
     const question = (page: Page) =>
       page.getByTestId('chat-view').getByTestId('message').filter({ hasText: 'Where do we ship?' });
+    for (const page of [ada, bob]) await question(page).waitFor({ timeout: 20_000 });
 
     // Ada replies from the thread panel: the reply shows in the thread only.
     await question(ada).hover();
@@ -139,7 +140,9 @@ describe('chats between two people', () => {
     const dm = await startConversation(ada, bobUser.id, 'A picture follows');
     await ada.goto(`${suite.server.url}/chats/${dm}`);
     await bob.goto(`${suite.server.url}/chats/${dm}`);
-    await ada.getByTestId('chat-view').getByTestId('message').first().waitFor();
+    // Both are on the conversation before anything is sent, so what follows reaches Bob live.
+    for (const page of [ada, bob])
+      await page.getByTestId('chat-view').getByTestId('message').first().waitFor({ timeout: 20_000 });
 
     const picture = Buffer.from(
       'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
