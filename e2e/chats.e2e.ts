@@ -10,35 +10,47 @@ const suite = sharedServiceAndBrowser();
 const PLAIN_TITLE = 'Brisklane - All in one platform for your team and your work';
 
 const row = (page: Page, chatId: string) => page.locator(`[data-testid="chat-row"][data-chat-id="${chatId}"]`);
-const messages = (page: Page) => page.getByTestId('message').allTextContents();
+const messages = (page: Page) => page.getByTestId('chat-view').getByTestId('message').allTextContents();
+const thread = (page: Page) => page.getByTestId('thread-view');
+
+/** Ada and Bob, signed in on pages of their own, members of Ada's team. */
+async function colleagues() {
+  const adaEmail = await registeredAccount(suite.server, { firstname: 'Ada' });
+  const bobEmail = await registeredAccount(suite.server, { firstname: 'Bob' });
+  const ada = await suite.chrome.newPage();
+  const bob = await suite.chrome.newPage();
+  await signIn(ada, suite.server, adaEmail);
+  const { getTeam } = await gql<{ getTeam: { id: string } }>(ada, '{ getTeam { id } }');
+  await gql(ada, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: bobEmail });
+
+  await signIn(bob, suite.server, bobEmail);
+  const { getUser: bobUser } = await gql<{ getUser: { id: string } }>(bob, '{ getUser { id } }');
+  await gql(bob, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
+    t: getTeam.id,
+    u: bobUser.id,
+  });
+  return { ada, bob, bobUser };
+}
+
+/** Sends `text` from the page's user to the person `to`, starting their conversation; its id. */
+async function startConversation(page: Page, to: string, text: string): Promise<string> {
+  const body = JSON.stringify([{ type: 'paragraph', content: [{ type: 'text', text }] }]);
+  const { setMessage } = await gql<{ setMessage: { privat: { id: string } } }>(
+    page,
+    'mutation ($b: String, $p: ID) { setMessage(body: $b, type: "text", privat: $p) { privat { id } } }',
+    { b: body, p: to },
+  );
+  return setMessage.privat.id;
+}
 
 describe('chats between two people', () => {
   it('shows a message to the other person at once, counts it unread, clears it when opened, and follows reactions, edits and deletions', async () => {
-    const adaEmail = await registeredAccount(suite.server, { firstname: 'Ada' });
-    const bobEmail = await registeredAccount(suite.server, { firstname: 'Bob' });
-    const ada = await suite.chrome.newPage();
-    const bob = await suite.chrome.newPage();
-    await signIn(ada, suite.server, adaEmail);
-    const { getTeam } = await gql<{ getTeam: { id: string } }>(ada, '{ getTeam { id } }');
-    await gql(ada, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: bobEmail });
-
-    await signIn(bob, suite.server, bobEmail);
-    const { getUser: bobUser } = await gql<{ getUser: { id: string } }>(bob, '{ getUser { id } }');
-    await gql(bob, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
-      t: getTeam.id,
-      u: bobUser.id,
-    });
+    const { ada, bob, bobUser } = await colleagues();
     await bob.goto(`${suite.server.url}/chats`);
     await bob.getByTestId('chat-navigation').waitFor();
 
     // Ada's first message starts the conversation; it appears in Bob's list as unread.
-    const body = JSON.stringify([{ type: 'paragraph', content: [{ type: 'text', text: 'Hello Bob' }] }]);
-    const { setMessage } = await gql<{ setMessage: { privat: { id: string } } }>(
-      ada,
-      'mutation ($b: String, $p: ID) { setMessage(body: $b, type: "text", privat: $p) { privat { id } } }',
-      { b: body, p: bobUser.id },
-    );
-    const dm = setMessage.privat.id;
+    const dm = await startConversation(ada, bobUser.id, 'Hello Bob');
     await expect.poll(() => row(bob, dm).getByTestId('chat-unread').textContent(), { timeout: 10_000 }).toBe('1');
     await expect.poll(() => bob.title()).toBe(`(1) ${PLAIN_TITLE}`);
     expect(bob.url()).toBe(`${suite.server.url}/chats`);
@@ -83,4 +95,84 @@ describe('chats between two people', () => {
     await ada.close();
     await bob.close();
   }, 120_000); // two people, five steps each waiting on the other: slow on a busy machine
+
+  it('keeps replies in the thread, counts them under the message for the other person, and brings answers live', async () => {
+    const { ada, bob, bobUser } = await colleagues();
+    const dm = await startConversation(ada, bobUser.id, 'Where do we ship?');
+    await ada.goto(`${suite.server.url}/chats/${dm}`);
+    await bob.goto(`${suite.server.url}/chats/${dm}`);
+    const question = (page: Page) =>
+      page.getByTestId('chat-view').getByTestId('message').filter({ hasText: 'Where do we ship?' });
+    for (const page of [ada, bob]) await question(page).waitFor({ timeout: 20_000 });
+
+    // Ada replies from the thread panel: the reply shows in the thread only.
+    await question(ada).hover();
+    await question(ada).getByTestId('reply-message').click();
+    await thread(ada).getByTestId('chat-input').fill('To the harbour');
+    await thread(ada).getByTestId('chat-input').press('Enter');
+    await expect
+      .poll(() => thread(ada).getByTestId('message').allTextContents())
+      .toEqual([expect.stringContaining('Where do we ship?'), expect.stringContaining('To the harbour')]);
+    expect(await messages(ada)).toHaveLength(1);
+
+    // Bob, with the chat open, sees the count under the message, and the reply in its thread.
+    await expect.poll(() => question(bob).getByTestId('thread-hint').textContent(), { timeout: 10_000 }).toMatch(/^1 reply/);
+    expect(await messages(bob)).toHaveLength(1);
+    await question(bob).getByTestId('thread-hint').click();
+    await expect
+      .poll(() => thread(bob).getByTestId('message').allTextContents())
+      .toContainEqual(expect.stringContaining('To the harbour'));
+
+    // Bob answers in the thread; Ada's open thread and her count follow.
+    await thread(bob).getByTestId('chat-input').fill('Pier 4, then');
+    await thread(bob).getByTestId('chat-input').press('Enter');
+    await expect
+      .poll(() => thread(ada).getByTestId('message').allTextContents(), { timeout: 10_000 })
+      .toContainEqual(expect.stringContaining('Pier 4, then'));
+    await expect.poll(() => thread(ada).getByTestId('thread-reply-count').textContent()).toBe('2 replies');
+    await expect.poll(() => question(ada).getByTestId('thread-hint').textContent()).toMatch(/^2 replies\s*Today at \d\d:\d\d$/);
+    await ada.close();
+    await bob.close();
+  }, 120_000);
+
+  it('sends an attached picture as a file message that the other person sees and opens', async () => {
+    const { ada, bob, bobUser } = await colleagues();
+    const dm = await startConversation(ada, bobUser.id, 'A picture follows');
+    await ada.goto(`${suite.server.url}/chats/${dm}`);
+    await bob.goto(`${suite.server.url}/chats/${dm}`);
+    // Both are on the conversation before anything is sent, so what follows reaches Bob live.
+    for (const page of [ada, bob])
+      await page.getByTestId('chat-view').getByTestId('message').first().waitFor({ timeout: 20_000 });
+
+    const picture = Buffer.from(
+      'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==',
+      'base64',
+    );
+    await ada.getByTestId('attach-input').setInputFiles({ name: 'dot.png', mimeType: 'image/png', buffer: picture });
+
+    // The upload's preview gives way to the message the service holds, under the same id.
+    const sent = ada.getByTestId('chat-view').getByTestId('file-message');
+    await expect.poll(() => sent.count(), { timeout: 20_000 }).toBe(1);
+    await expect.poll(() => sent.getAttribute('data-uploading'), { timeout: 20_000 }).toBeNull();
+    const stored = await gql<{ getMessages: { type: string; body: string; file: { name: string } | null }[] }>(
+      ada,
+      'query ($p: ID) { getMessages(privat: $p) { type body file { name } } }',
+      { p: dm },
+    );
+    expect(stored.getMessages.find((m) => m.type === 'file')).toMatchObject({
+      body: '📁 Shared a File',
+      file: { name: 'dot.png' },
+    });
+
+    // Bob sees the picture arrive, its thumbnail readable to him, and opens it in the gallery.
+    const received = bob.getByTestId('chat-view').getByTestId('file-message');
+    await received.locator('img').waitFor({ timeout: 15_000 });
+    expect(await received.locator('img').evaluate((img: HTMLImageElement) => img.decode().then(() => img.naturalWidth))).toBe(1);
+    await received.click();
+    const shown = bob.getByTestId('gallery').locator('img.bl-viewer__picture');
+    await shown.waitFor({ timeout: 15_000 });
+    expect(await shown.evaluate((img: HTMLImageElement) => img.decode().then(() => img.naturalWidth))).toBe(1);
+    await ada.close();
+    await bob.close();
+  }, 120_000);
 });

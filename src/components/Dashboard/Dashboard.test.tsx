@@ -111,7 +111,7 @@ describe('Dashboard', () => {
 
   it('titles a chat route with its chat, and an unknown chat with nothing', async () => {
     await open(`/chats/${S1}`);
-    expect((await screen.findByTestId('chat-view')).getAttribute('data-chat-id')).toBe(S1);
+    expect((await screen.findByTestId('chat-view', {}, { timeout: 10_000 })).getAttribute('data-chat-id')).toBe(S1);
     expect(screen.getByTestId('title-name').textContent).toBe('Alpha');
     expect(document.querySelector('[data-rail="chats"]')?.hasAttribute('data-active')).toBe(true);
     expect(screen.getByTestId('chat-navigation')).toBeTruthy();

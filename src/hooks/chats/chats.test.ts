@@ -5,6 +5,10 @@ import { planMessageEvent, authorName, chatIdOf } from './message-event';
 import { bodyToPlainText } from './block-text';
 import { titleForUnread } from './unread-signals';
 import { badgeLabel, filterChats, unreadByKind } from '@/components/Chats/chat-filters';
+import { clockTime, dayLabel, lastReplyWhen, startsNewDay } from '@/components/Chats/message-times';
+import { displayedMessages, threadReplies } from './use-messages-data';
+import type { Message } from '@/js/types';
+import { previewMessage, previewsOfChat, withProgress } from './upload-previews';
 
 const options: ChatItemOptions = {
   aiChatName: (date) => `AI Chat ${date ?? ''}`,
@@ -145,5 +149,66 @@ describe('live messages', () => {
     ]);
     expect(bodyToPlainText(body)).toBe('Hello @Bo \nhttps://x.test');
     expect(bodyToPlainText('<b>plain</b>')).toBe('<b>plain</b>');
+  });
+});
+
+describe('threads', () => {
+  const msg = (id: string, hour: number, extra: Partial<Message> = {}) =>
+    ({ id, body: id, type: 'text', author: { id: 'ada' }, createdAt: at(hour), ...extra }) as Message;
+  const held = [
+    msg('late reply', 9, { parent: { id: 'start' } as Message }),
+    msg('start', 6),
+    msg('optimistic reply', 8, { parentId: 'start' }),
+    msg('elsewhere', 7, { parent: { id: 'other' } as Message }),
+    msg('gone', 8, { parentId: 'start', deleted: true }),
+    msg('next', 10),
+  ];
+
+  it('keeps replies out of the main list and shows a thread its own replies, oldest first', () => {
+    expect(displayedMessages(held, true).map((m) => m.id)).toEqual(['start', 'next']);
+    expect(threadReplies(held, 'start').map((m) => m.id)).toEqual(['optimistic reply', 'late reply']);
+    expect(threadReplies(held, 'next')).toEqual([]);
+  });
+
+  it('says when the last reply came: "Today" or the day and short month, then the 24-hour time', () => {
+    const t = ((key: string, fallback: string, values?: Record<string, string>) =>
+      key === 'chats.at_time' ? `${values?.day} at ${values?.time}` : fallback) as never;
+    const now = new Date(2026, 2, 14, 23, 0);
+    expect(lastReplyWhen(new Date(2026, 2, 14, 7, 5).toISOString(), t, 'en', now)).toBe('Today at 07:05');
+    expect(lastReplyWhen(new Date(2026, 2, 3, 18, 30).toISOString(), t, 'en', now)).toBe('3 Mar at 18:30');
+  });
+
+  it('separates days as dd/mm/yyyy at local midnight', () => {
+    const before = new Date(2026, 0, 9, 23, 59).toISOString();
+    const after = new Date(2026, 0, 10, 0, 1).toISOString();
+    expect(dayLabel(after)).toBe('10/01/2026');
+    expect(clockTime(after)).toBe('00:01');
+    expect(startsNewDay(before, after)).toBe(true);
+    expect(startsNewDay(after, new Date(2026, 0, 10, 22, 0).toISOString())).toBe(false);
+    expect(startsNewDay(undefined, after)).toBe(true);
+  });
+});
+
+describe('upload previews', () => {
+  const file = new File(['abc'], 'notes.txt', { type: 'text/plain' });
+  const preview = (id: string, chat: string) =>
+    previewMessage({
+      id,
+      code: `code-${id}`,
+      file,
+      story: false,
+      preview: null,
+      chat: { argument: 'privat', id: chat },
+      authorId: 'me',
+    });
+
+  it('shows a chat its own uploads until the service holds their message, each with its own progress', () => {
+    const previews = [preview('a', 'dm'), preview('b', 'dm'), preview('c', 'other')];
+    expect(previews[0]).toMatchObject({ body: '📁 Uploading file...', type: 'file', file: { name: 'notes.txt', progress: 0 } });
+    expect(previewsOfChat(previews, 'privat', 'dm', [{ id: 'b' }]).map((m) => m.id)).toEqual(['a']);
+    expect(previewsOfChat(previews, 'project', 'dm', []).map((m) => m.id)).toEqual([]);
+    const moved = withProgress(previews, 'b', 42.6);
+    expect(moved.map((m) => m.file?.progress)).toEqual([0, 43, 0]);
+    expect(moved[0]).toBe(previews[0]);
   });
 });

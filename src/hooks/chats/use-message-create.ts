@@ -21,13 +21,16 @@ export function paragraphsOf(text: string): string {
   );
 }
 
-/** Sends a text message into a chat; it shows at once and the service's answer replaces it. */
+/**
+ * Sends a text message into a chat, or as a reply into the thread of `parent`; it shows at once
+ * and the service's answer replaces it.
+ */
 export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
   const client = useApolloClient();
   const { userId } = useCurrentUser();
   const [mutate] = useMutation<{ setMessage: Message }>(SET_MESSAGE);
   const sendMessage = useCallback(
-    (text: string, parentId?: string) => {
+    (text: string, parent?: Pick<Message, 'id' | 'body' | 'author'> | null) => {
       if (!text.trim()) return;
       const argument = mapChatType(chat.type);
       if (argument === 'ai') return;
@@ -51,11 +54,19 @@ export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
         meetingroom: argument === 'meetingroom' ? ref('Meetingroom') : null,
         entities: [],
         reactions: [],
-        parent: null,
+        // The reply's parent as the service returns it, so the optimistic reply lands in its thread.
+        parent: parent
+          ? {
+              __typename: 'Message',
+              id: parent.id,
+              body: parent.body ?? null,
+              author: parent.author?.id ? { __typename: 'User', id: parent.author.id } : null,
+            }
+          : null,
         replies: [],
       };
       return mutate({
-        variables: { body, type: 'text', [argument]: chat.id, entities: [], parentId },
+        variables: { body, type: 'text', [argument]: chat.id, entities: [], parentId: parent?.id },
         optimisticResponse: { setMessage: optimistic as unknown as Message },
         update: (cache, { data }) => updateMessageCache(cache, data?.setMessage as never, { [argument]: chat.id }),
       }).catch((error: unknown) => console.warn('Could not send the message:', error));

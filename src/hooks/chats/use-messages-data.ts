@@ -2,23 +2,39 @@ import { useCallback, useMemo, useRef, useState } from 'react';
 import { useQuery } from '@apollo/client/react';
 import { GET_MESSAGES } from '@/js/queries';
 import { mapChatType, type ChatItemType, type Message } from '@/js/types';
+import { useChatStore } from '@/components/stores';
+import { previewsOfChat } from './upload-previews';
 
 /** Messages are fetched this many at a time. */
 export const ITEMS_PER_PAGE = 20;
 
 const SILENT = new Set(['Activity', 'videoactivity']);
 
+const byTime = (a: Message, b: Message) =>
+  (a.createdAt ?? '') < (b.createdAt ?? '') ? -1 : (a.createdAt ?? '') > (b.createdAt ?? '') ? 1 : 0;
+
 /**
- * What the list shows of the held messages, oldest first: no reaction or mention notices, no
- * activity lines when those are off, nothing deleted or authorless, no thread replies.
+ * The held messages worth showing anywhere, oldest first: no reaction or mention notices, no
+ * activity lines when those are off, nothing deleted or authorless. Thread replies stay in.
  */
-export function displayedMessages(held: readonly Message[], activityEnabled: boolean): Message[] {
+export function shownMessages(held: readonly Message[], activityEnabled: boolean): Message[] {
   return held
     .filter((m) => !/^(reacted|mentioned)/.test(m.body ?? ''))
     .filter((m) => activityEnabled || !SILENT.has(String(m.type)))
     .filter((m) => !m.deleted && !!m.author)
-    .filter((m) => !m.parent && !m.parentId)
-    .sort((a, b) => ((a.createdAt ?? '') < (b.createdAt ?? '') ? -1 : (a.createdAt ?? '') > (b.createdAt ?? '') ? 1 : 0));
+    .sort(byTime);
+}
+
+const replyTarget = (m: Message) => m.parent?.id ?? m.parentId ?? null;
+
+/** What the main list shows of the held messages: as `shownMessages`, without thread replies. */
+export function displayedMessages(held: readonly Message[], activityEnabled: boolean): Message[] {
+  return shownMessages(held, activityEnabled).filter((m) => !replyTarget(m));
+}
+
+/** The replies to a thread's first message among the held messages, oldest first. */
+export function threadReplies(held: readonly Message[], parentId: string): Message[] {
+  return shownMessages(held, true).filter((m) => replyTarget(m) === parentId);
 }
 
 /** One chat's messages, newest pages first from the service, older pages on demand. */
@@ -29,7 +45,13 @@ export function useMessagesData(chat: Pick<ChatItemType, 'id' | 'type'>, activit
   const [paging, setPaging] = useState({ offset: 0, hasMore: true, fetching: false });
   const running = useRef(false);
   const held = data?.getMessages;
-  const messages = useMemo(() => displayedMessages(held ?? [], activityEnabled), [held, activityEnabled]);
+  const allMessages = useMemo(() => shownMessages(held ?? [], activityEnabled), [held, activityEnabled]);
+  const previews = useChatStore((state) => state.previewMessages);
+  // Uploads in flight show after the held messages until the service holds their message.
+  const messages = useMemo(
+    () => [...allMessages.filter((m) => !replyTarget(m)), ...previewsOfChat(previews, argument, chat.id, held ?? [])],
+    [allMessages, previews, argument, chat.id, held],
+  );
   const firstPageFull = (held?.length ?? 0) >= ITEMS_PER_PAGE;
   const hasMore = paging.hasMore && firstPageFull;
 
@@ -49,5 +71,5 @@ export function useMessagesData(chat: Pick<ChatItemType, 'id' | 'type'>, activit
     }
   }, [fetchMore, hasMore, paging.offset, variables]);
 
-  return { messages, loading: loading && !data, hasMore, isFetchingMore: paging.fetching, fetchMoreMessages };
+  return { messages, allMessages, loading: loading && !data, hasMore, isFetchingMore: paging.fetching, fetchMoreMessages };
 }

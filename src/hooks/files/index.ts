@@ -6,7 +6,14 @@ export { uploadToSignedUrl, uploadToUrl, type ProgressListener } from './transfe
 export { generateFilePreview, type FilePreview } from './file-preview';
 export { useUploadEntries, applyUploadEvent, isInProgress, type UploadEntry, type UploadEvent } from './upload-entries';
 export { runUpload, type PickedFile, type UploadSteps, type UploadOwner } from './upload-sequence';
-export { useFileUploader, feedUploadInput, takeStoryMark, triggerFileUpload, UPLOAD_INPUT_ID } from './use-file-uploader';
+export {
+  useFileUploader,
+  useUploadSteps,
+  feedUploadInput,
+  takeStoryMark,
+  triggerFileUpload,
+  UPLOAD_INPUT_ID,
+} from './use-file-uploader';
 export { useFileCreate } from './use-file-create';
 export { useFileUpdate, type FileChange } from './use-file-update';
 export { useFileDelete } from './use-file-delete';

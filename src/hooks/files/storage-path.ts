@@ -18,3 +18,11 @@ export function spaceFilePath(teamId: string, spaceId: string, code: string): st
 export function editorFilePath(teamId: string, spaceId: string, room: string, code: string): string {
   return `${teamId}/docs/${spaceId}/${room}/${code}`;
 }
+
+const CHAT_FOLDERS = { privat: 'privates', project: 'projects', task: 'tasks', meetingroom: 'meetingrooms' } as const;
+export type ChatFolderKind = keyof typeof CHAT_FOLDERS;
+
+/** Files sent into a chat: `<team>/<privates|projects|tasks|meetingrooms>/<chat>/<code>`. */
+export function chatFilePath(teamId: string, kind: ChatFolderKind, chatId: string, code: string): string {
+  return `${teamId}/${CHAT_FOLDERS[kind]}/${chatId}/${code}`;
+}

@@ -38,6 +38,17 @@ export function triggerFileUpload(): void {
   document.getElementById(UPLOAD_INPUT_ID)?.click();
 }
 
+/** The real steps of the upload sequence: preview, signed address, transfer, file record. */
+export function useUploadSteps() {
+  const { setFile } = useFileCreate();
+  const signUpload = useSignUpload();
+  const steps = useMemo<UploadSteps>(
+    () => ({ preview: generateFilePreview, signUpload, transfer: uploadToSignedUrl, createRecord: setFile }),
+    [signUpload, setFile],
+  );
+  return { steps, signUpload };
+}
+
 /**
  * Uploads with records: `uploadFileToGcs` moves one file's bytes to a signed address;
  * `uploadFiles` runs the whole sequence for each picked file at once, with the files screen's
@@ -46,11 +57,9 @@ export function triggerFileUpload(): void {
 export function useFileUploader() {
   const { team } = useTeamCurrent();
   const { personalSpace } = useSpaceData();
-  const { setFile } = useFileCreate();
+  const { steps, signUpload } = useUploadSteps();
   const dispatch = useUploadEntries((state) => state.dispatch);
   const teamId = team?.id ?? readSessionUser()?.teamId;
-
-  const signUpload = useSignUpload();
 
   const uploadFileToGcs = useCallback(
     async (file: File, _thumbnail: Blob | null, route: string, onProgress?: ProgressListener) => {
@@ -58,11 +67,6 @@ export function useFileUploader() {
       await uploadToSignedUrl(await signUpload(route, type), file, type, onProgress);
     },
     [signUpload],
-  );
-
-  const steps = useMemo<UploadSteps>(
-    () => ({ preview: generateFilePreview, signUpload, transfer: uploadToSignedUrl, createRecord: setFile }),
-    [signUpload, setFile],
   );
 
   const uploadFiles = useCallback(

@@ -1,5 +1,5 @@
 import type { DateTime, Maybe } from './common';
-import type { File } from './file';
+import type { ExtendedFile } from './file';
 import type { Meetingroom } from './meeting';
 import type { Privat, Project } from './project';
 import type { Task } from './task';
@@ -20,7 +20,8 @@ export interface Message {
   task?: Maybe<Task>;
   privat?: Maybe<Privat>;
   meetingroom?: Maybe<Meetingroom>;
-  file?: Maybe<File>;
+  /** Upload previews carry the upload's `progress`; the service's messages do not. */
+  file?: Maybe<ExtendedFile>;
   entities?: Maybe<Entity[]>;
   reactions?: Maybe<Reaction[]>;
   parent?: Maybe<Message>;

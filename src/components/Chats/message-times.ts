@@ -1,0 +1,38 @@
+import type { TFunction } from 'i18next';
+
+// How times read in the chat: 24-hour clock times, British day order for dates.
+
+/** The time of day on a 24-hour clock with two-digit hours and minutes; "" for no time. */
+export function clockTime(iso?: string | null): string {
+  if (!iso) return '';
+  const at = new Date(iso);
+  if (Number.isNaN(at.getTime())) return '';
+  return `${String(at.getHours()).padStart(2, '0')}:${String(at.getMinutes()).padStart(2, '0')}`;
+}
+
+/** The local calendar day as dd/mm/yyyy; "" for no time. */
+export function dayLabel(iso?: string | null): string {
+  if (!iso) return '';
+  const at = new Date(iso);
+  if (Number.isNaN(at.getTime())) return '';
+  const two = (n: number) => String(n).padStart(2, '0');
+  return `${two(at.getDate())}/${two(at.getMonth() + 1)}/${at.getFullYear()}`;
+}
+
+/** Whether two times fall on different local calendar days (a missing time starts a day). */
+export function startsNewDay(previous?: string | null, current?: string | null): boolean {
+  return !previous || !current || dayLabel(previous) !== dayLabel(current);
+}
+
+/**
+ * When a thread's last reply came: "Today" when its day and month are today's, else its day
+ * and short month name, then " at " and its time.
+ */
+export function lastReplyWhen(iso: string, t: TFunction, language: string, now = new Date()): string {
+  const at = new Date(iso);
+  const today = at.getDate() === now.getDate() && at.getMonth() === now.getMonth();
+  const day = today
+    ? t('chats.today', 'Today')
+    : at.toLocaleDateString(language.startsWith('en') ? 'en-GB' : language, { day: 'numeric', month: 'short' });
+  return t('chats.at_time', '{{day}} at {{time}}', { day, time: clockTime(iso) });
+}
