@@ -7,98 +7,15 @@
 // BENCH_MESSAGES messages to the space one after another. For each message it records the time
 // from sending the mutation to each socket's arrival; prints p50/p99 over all arrivals, the
 // time until the last socket had each message (p50/p99), and the service's CPU.
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import WebSocket from 'ws';
+import { cpuSeconds, percentile, sleep, startBenchService } from '../support/service.mjs';
 
-const ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const SERVER_BINARY = resolve(ROOT, process.env.BRISKLANE_SERVER_BINARY ?? 'build/server/brisklane-server');
 const SOCKETS = Number(process.env.BENCH_SOCKETS ?? 1000);
 const MESSAGES = Number(process.env.BENCH_MESSAGES ?? 20);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
-
-function freePort() {
-  return new Promise((done) => {
-    const probe = createServer();
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-function cpuSeconds(pid) {
-  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return (Number(fields[11]) + Number(fields[12])) / 100;
-}
 
 async function startService() {
-  const port = await freePort();
-  const dataDir = mkdtempSync(join(tmpdir(), 'brisklane-bench-chats-'));
-  const child = spawn(
-    SERVER_BINARY,
-    ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'],
-    { stdio: ['ignore', 'ignore', 'inherit'] },
-  );
-  const url = `http://127.0.0.1:${port}`;
-  for (let i = 0; ; i++) {
-    try {
-      await fetch(`${url}/graphql`, {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: '{"query":"{__typename}"}',
-      });
-      break;
-    } catch {
-      if (i > 100) throw new Error('the service did not start');
-      await sleep(100);
-    }
-  }
-  const cookies = new Map();
-  const gql = async (query, variables = {}) => {
-    const response = await fetch(`${url}/graphql`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Cookie: [...cookies].map(([k, v]) => `${k}=${v}`).join('; ') },
-      body: JSON.stringify({ query, variables }),
-    });
-    for (const line of response.headers.getSetCookie()) {
-      const [pair] = line.split(';');
-      const eq = pair.indexOf('=');
-      cookies.set(pair.slice(0, eq).trim(), pair.slice(eq + 1));
-    }
-    const answer = await response.json();
-    if (answer.errors) throw new Error(JSON.stringify(answer.errors));
-    return answer.data;
-  };
-  const email = `bench${Date.now()}@example.com`;
-  const password = 'correct-horse-9';
-  await gql(
-    'mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }',
-    { e: email, p: password },
-  );
-  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', { e: email, p: password });
-  await gql('mutation { setTeam(name: "Bench") { id } }');
-  const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
-  return {
-    port,
-    pid: child.pid,
-    gql,
-    space: setProject.id,
-    init: {
-      authorization: `Bearer ${decodeURIComponent(cookies.get('ws-access-token'))}`,
-      user: cookies.get('user'),
-    },
-    async stop() {
-      child.kill('SIGTERM');
-      await new Promise((r) => child.once('exit', r));
-      rmSync(dataDir, { recursive: true, force: true });
-    },
-  };
+  const service = await startBenchService('chats');
+  return { ...service, init: { authorization: `Bearer ${service.token}`, user: service.user } };
 }
 
 /** A socket subscribed to subMessage; `onMessage(id)` sees each arriving message id. */

@@ -8,117 +8,30 @@
 // 2 for a room whose state is 160 KB encoded; and the memory each loaded room of that size
 // adds to the server's resident set.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import WebSocket from 'ws';
 import * as Y from 'yjs';
 import * as encoding from 'lib0/encoding';
 import * as decoding from 'lib0/decoding';
+import { ROOT, cpuSeconds, percentile, rssMiB, sleep, startBenchService } from '../support/service.mjs';
 
-const ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
-const SERVER_BINARY = resolve(ROOT, process.env.BRISKLANE_SERVER_BINARY ?? 'build/server/brisklane-server');
 const CLIENTS = Number(process.env.BENCH_CLIENTS ?? 100);
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 10);
 const LOADED_ROOMS = Number(process.env.BENCH_ROOMS ?? 40);
 const LOAD_RUNS = 7;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function freePort() {
-  return new Promise((done) => {
-    const probe = createServer();
-    probe.listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    });
-  });
-}
-
-function cpuSeconds(pid) {
-  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return (Number(fields[11]) + Number(fields[12])) / 100;
-}
-
-function rssMiB(pid) {
-  const line = readFileSync(`/proc/${pid}/status`, 'utf8')
-    .split('\n')
-    .find((l) => l.startsWith('VmRSS:'));
-  return Number(line.split(/\s+/)[1]) / 1024;
-}
-
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 
 // ---- the two servers ------------------------------------------------------------------------
 
 async function startService() {
-  const port = await freePort();
-  const dataDir = mkdtempSync(join(tmpdir(), 'brisklane-bench-collab-'));
-  const child = spawn(
-    SERVER_BINARY,
-    ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'],
-    {
-      stdio: ['ignore', 'ignore', 'inherit'],
-    },
-  );
-  const url = `http://127.0.0.1:${port}`;
-  for (let i = 0; ; i++) {
-    try {
-      await fetch(`${url}/graphql`, {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json' },
-        body: '{"query":"{__typename}"}',
-      });
-      break;
-    } catch {
-      if (i > 100) throw new Error('the service did not start');
-      await sleep(100);
-    }
-  }
-  const cookies = new Map();
-  const gql = async (query, variables = {}) => {
-    const response = await fetch(`${url}/graphql`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Cookie: [...cookies].map(([k, v]) => `${k}=${v}`).join('; ') },
-      body: JSON.stringify({ query, variables }),
-    });
-    for (const line of response.headers.getSetCookie()) {
-      const [pair] = line.split(';');
-      const eq = pair.indexOf('=');
-      cookies.set(pair.slice(0, eq).trim(), pair.slice(eq + 1));
-    }
-    const answer = await response.json();
-    if (answer.errors) throw new Error(JSON.stringify(answer.errors));
-    return answer.data;
-  };
-  const email = `bench${Date.now()}@example.com`;
-  await gql(
-    'mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }',
-    {
-      e: email,
-      p: 'correct-horse-9',
-    },
-  );
-  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', {
-    e: email,
-    p: 'correct-horse-9',
-  });
-  await gql('mutation { setTeam(name: "Bench") { id } }');
-  const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
-  const token = decodeURIComponent(cookies.get('ws-access-token'));
+  const service = await startBenchService('collab');
   const newRoom = async () =>
-    (await gql('mutation ($p: ID) { setTask(name: "Room", project: $p) { id } }', { p: setProject.id })).setTask.id;
+    (await service.gql('mutation ($p: ID) { setTask(name: "Room", project: $p) { id } }', { p: service.space })).setTask.id;
   return {
     name: 'brisklane rooms',
-    pid: child.pid,
-    roomUrl: (room) => `ws://127.0.0.1:${port}/collaboration/${room}?token=${encodeURIComponent(token)}`,
+    pid: service.pid,
+    roomUrl: (room) => `ws://127.0.0.1:${service.port}/collaboration/${room}?token=${encodeURIComponent(service.token)}`,
     newRoom,
-    async stop() {
-      child.kill('SIGTERM');
-      await new Promise((r) => child.once('exit', r));
-      rmSync(dataDir, { recursive: true, force: true });
-    },
+    stop: service.stop,
   };
 }
 

@@ -1,0 +1,113 @@
+// What the service benchmarks share: the built service started on loopback over a fresh data
+// folder with one member signed in and a space of their own, and the process figures they read.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const ROOT = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const SERVER_BINARY = resolve(ROOT, process.env.BRISKLANE_SERVER_BINARY ?? 'build/server/brisklane-server');
+const PASSWORD = 'correct-horse-9';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+export const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+
+export function freePort() {
+  return new Promise((done) => {
+    const probe = createServer();
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+/** User plus system CPU time the process has used, in seconds. */
+export function cpuSeconds(pid) {
+  const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(fields[11]) + Number(fields[12])) / 100;
+}
+
+export function rssMiB(pid) {
+  const line = readFileSync(`/proc/${pid}/status`, 'utf8')
+    .split('\n')
+    .find((l) => l.startsWith('VmRSS:'));
+  return Number(line.split(/\s+/)[1]) / 1024;
+}
+
+async function waitUntilAnswering(url) {
+  for (let i = 0; ; i++) {
+    try {
+      await fetch(`${url}/graphql`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: '{"query":"{__typename}"}',
+      });
+      return;
+    } catch {
+      if (i > 100) throw new Error('the service did not start');
+      await sleep(100);
+    }
+  }
+}
+
+/** A GraphQL caller that keeps the cookies the service sets, as a browser would. */
+function cookieClient(url) {
+  const cookies = new Map();
+  const gql = async (query, variables = {}) => {
+    const response = await fetch(`${url}/graphql`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Cookie: [...cookies].map(([k, v]) => `${k}=${v}`).join('; ') },
+      body: JSON.stringify({ query, variables }),
+    });
+    for (const line of response.headers.getSetCookie()) {
+      const [pair] = line.split(';');
+      const eq = pair.indexOf('=');
+      cookies.set(pair.slice(0, eq).trim(), pair.slice(eq + 1));
+    }
+    const answer = await response.json();
+    if (answer.errors) throw new Error(JSON.stringify(answer.errors));
+    return answer.data;
+  };
+  return { gql, cookies };
+}
+
+/**
+ * Starts the service, signs a new member up and in, and gives them a team and a space.
+ * `token` is the socket access token; `stop()` ends the service and removes its data.
+ */
+export async function startBenchService(name) {
+  const port = await freePort();
+  const dataDir = mkdtempSync(join(tmpdir(), `brisklane-bench-${name}-`));
+  const child = spawn(
+    SERVER_BINARY,
+    ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'],
+    { stdio: ['ignore', 'ignore', 'inherit'] },
+  );
+  const url = `http://127.0.0.1:${port}`;
+  await waitUntilAnswering(url);
+  const { gql, cookies } = cookieClient(url);
+  const email = `bench${Date.now()}@example.com`;
+  await gql(
+    'mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }',
+    { e: email, p: PASSWORD },
+  );
+  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', { e: email, p: PASSWORD });
+  await gql('mutation { setTeam(name: "Bench") { id } }');
+  const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
+  return {
+    port,
+    pid: child.pid,
+    gql,
+    space: setProject.id,
+    token: decodeURIComponent(cookies.get('ws-access-token')),
+    user: cookies.get('user'),
+    async stop() {
+      child.kill('SIGTERM');
+      await new Promise((r) => child.once('exit', r));
+      rmSync(dataDir, { recursive: true, force: true });
+    },
+  };
+}
