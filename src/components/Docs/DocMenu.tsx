@@ -7,7 +7,6 @@ import { Menu, MenuItem, MenuSeparator } from '@/components/Dashboard/Layout/Men
 import {
   docCopyUrl,
   isLinkedDoc,
-  useCopyLink,
   useDocDelete,
   useDocDuplicate,
   useDocExport,
@@ -16,6 +15,7 @@ import {
   useDocUpdate,
   useEditText,
 } from '@/hooks/docs';
+import { useCopyLink } from '@/hooks/use-copy-link';
 
 export interface DocMenuProps {
   doc: WallType;

@@ -9,7 +9,7 @@ import {
   useExtensionState,
 } from '@blocknote/react';
 import { useTranslation } from 'react-i18next';
-import { useCopyLink } from '@/hooks/docs/use-copy-link';
+import { useCopyLink } from '@/hooks/use-copy-link';
 
 interface InlineLike {
   type?: string;

@@ -1,5 +1,6 @@
 import { useTranslation } from 'react-i18next';
-import { publicFileLink, useCopyLink, useFileSharingStore, useFileUpdate } from '@/hooks/files';
+import { publicFileLink, useFileSharingStore, useFileUpdate } from '@/hooks/files';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { useQuery } from '@apollo/client/react';
 import { GET_FILE } from '@/js/queries';
 import type { File as FileRecord } from '@/js/types';
@@ -11,7 +12,7 @@ export function FileSharingDialog() {
   const chosen = useFileSharingStore((state) => state.file);
   const open = useFileSharingStore((state) => state.open);
   const { ediFile } = useFileUpdate();
-  const copyLink = useCopyLink();
+  const { copyLink } = useCopyLink();
   // Read from the cache so that the switch follows the answer (and a refusal) of each change.
   const { data } = useQuery<{ getFile: FileRecord | null }>(GET_FILE, {
     variables: { file: chosen?.id },

@@ -4,7 +4,7 @@ import { useNavigate, useParams } from 'react-router-dom';
 import { useQuery } from '@apollo/client/react';
 import { GET_WALL_PUBLIC } from '@/js/queries';
 import { DEFAULT_DOC_EMOJI } from '@/hooks/docs/emoji-search';
-import { useCopyLink } from '@/hooks/docs/use-copy-link';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { usePublicDocContent } from '@/hooks/docs/use-public-doc-content';
 import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { ShareHeader } from './ShareHeader';

@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { Link, useParams } from 'react-router-dom';
 import { SIGNED_DOWNLOAD_PUBLIC_URL_QUERY } from '@/js/queries';
 import { useDialog, BlDownload, BlFile, BlLink } from '@/tessera';
-import { useCopyLink } from '@/hooks/files';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { mediaKind, type MediaKind } from './media-kind';
 import '@/components/files/files.css';
 
@@ -47,7 +47,7 @@ export default function ShareMedia() {
   const { fileId } = useParams();
   const loaded = useSharedFile(fileId);
   const { showToast } = useDialog();
-  const copyLink = useCopyLink();
+  const { copyLink } = useCopyLink();
 
   const download = () => {
     if (loaded.state !== 'ready') return;

@@ -7,7 +7,6 @@ export { useDocShare } from './use-doc-share';
 export { useDocExport } from './use-doc-export';
 export { useDocSubscription } from './use-doc-subscription';
 export { useEditText } from './use-edit-text';
-export { useCopyLink } from './use-copy-link';
 export { blocknoteToPlainText } from './plain-text';
 export * from './doc-links';
 export * from './collaboration';

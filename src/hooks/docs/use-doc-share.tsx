@@ -2,7 +2,7 @@ import { useCallback, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { WallType } from '@/js/types';
 import { useDialog } from '@/tessera';
-import { useCopyLink } from './use-copy-link';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { publicDocUrl } from './doc-links';
 import { useDocUpdate } from './use-doc-update';
 

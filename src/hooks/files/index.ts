@@ -26,7 +26,6 @@ export { saveBlob } from './save-blob';
 export { buildArchive, ZIP_LEVEL, type ArchiveSource } from './zip-archive';
 export { useLiveFiles } from './use-live-files';
 export { FILE_DRAG_TYPE, draggedFile, dropChange, type DropTarget } from './drag-move';
-export { useCopyLink } from './use-copy-link';
 export { runEditorUpload, type EditorUploadSteps } from './editor-upload';
 export { useEditorUpload } from './use-editor-upload';
 export { useSignUpload } from './use-sign-upload';

@@ -5,13 +5,13 @@ import { useDashboardStore } from '@/components/stores';
 import {
   duplicateName,
   fileLink,
-  useCopyLink,
   useFileCreate,
   useFileDelete,
   useFileDownload,
   useFileSharing,
   useFileUpdate,
 } from '@/hooks/files';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { MenuItem, MenuSeparator } from '@/components/Dashboard/Layout/Menu';
 import { startInlineRename } from '@/components/files/inline-rename';
 import { ItemMenu } from './ItemMenu';
@@ -33,7 +33,7 @@ type Sub = 'folder' | 'space' | null;
 
 function FileMenuEntries({ file, projectId, folderId, tag, variant, close }: FileMenuProps & { close(): void }) {
   const { t } = useTranslation('global');
-  const copyLinkToClipboard = useCopyLink();
+  const { copyLink: copyLinkToClipboard } = useCopyLink();
   const setGallery = useDashboardStore((state) => state.setGallery);
   const { ediFile } = useFileUpdate();
   const { setFile } = useFileCreate();
