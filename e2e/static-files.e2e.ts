@@ -71,4 +71,13 @@ describe('the service as the client web server', () => {
     const etag = String(shell.headers['etag']);
     expect((await rawGet('/overview', { 'Accept-Encoding': 'gzip', 'If-None-Match': etag })).status).toBe(304);
   });
+
+  it('serves the sound clips the client plays as audio', async () => {
+    for (const clip of ['pingchat', 'notification', 'ringcall']) {
+      const answer = await rawGet(`/sounds/${clip}.mp3`);
+      expect([clip, answer.status, answer.headers['content-type']]).toEqual([clip, 200, 'audio/mpeg']);
+      // An MPEG audio frame header: eleven set sync bits.
+      expect(answer.body[0] === 0xff && (answer.body[1] & 0xe0) === 0xe0).toBe(true);
+    }
+  });
 });
