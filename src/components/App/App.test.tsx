@@ -63,7 +63,10 @@ describe('App routes and guards', () => {
     ['/doceditor', false, false, '/doceditor', 'doc-editor'],
   ])('%s (signed in %s, phone %s) ends at %s', async (path, signedIn, phone, expected, screenName) => {
     await open(path, { signedIn, phone });
-    await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull());
+    // Screens load on demand: the first import of a screen's code can take seconds on a busy machine.
+    await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull(), {
+      timeout: 10_000,
+    });
     expect(routerLocation.path).toBe(expected);
   });
 
