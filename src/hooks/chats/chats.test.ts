@@ -3,7 +3,7 @@ import { buildChatItems, convertToChatItem, sortByLastMessage, type ChatItemOpti
 import { countUnread } from './unread';
 import { planMessageEvent, authorName, chatIdOf } from './message-event';
 import { bodyToPlainText } from './block-text';
-import { titleForUnread } from './unread-signals';
+import { setNotificationFavicon, titleForUnread } from './unread-signals';
 import { badgeLabel, filterChats, unreadByKind } from '@/components/Chats/chat-filters';
 import { clockTime, dayLabel, lastReplyWhen, startsNewDay } from '@/components/Chats/message-times';
 import { displayedMessages, threadReplies } from './use-messages-data';
@@ -110,6 +110,18 @@ describe('total unread figure', () => {
     expect(titleForUnread(0)).toBe('Brisklane - All in one platform for your team and your work');
     expect(titleForUnread(19)).toMatch(/^\(19\) /);
     expect(titleForUnread(20)).toMatch(/^\(\+20\) /);
+  });
+
+  it('swaps every favicon for the one with a dot while there is news, and back', () => {
+    document.head.innerHTML = ['favicon', 'favicon16', 'favicon32'].map((id) => `<link id="${id}" rel="icon">`).join('');
+    const shown = () => [...document.head.querySelectorAll('link')].map((link) => new URL(link.href).pathname);
+    setNotificationFavicon(3);
+    expect([document.title, shown()]).toEqual([
+      titleForUnread(3),
+      ['/favicon2.ico', '/favicon2-16x16.png', '/favicon2-32x32.png'],
+    ]);
+    setNotificationFavicon(0);
+    expect(shown()).toEqual(['/favicon.ico', '/favicon-16x16.png', '/favicon-32x32.png']);
   });
 });
 

@@ -10,9 +10,22 @@ export function titleForUnread(count: number): string {
   return `(${count > 19 ? '+20' : count}) ${PLAIN_TITLE}`;
 }
 
-/** Shows the unread figure in the window title and the desktop badge. */
+// The page's favicon links by element id, and the file each shows without and with news.
+const FAVICONS = [
+  ['favicon', '/favicon.ico', '/favicon2.ico'],
+  ['favicon16', '/favicon-16x16.png', '/favicon2-16x16.png'],
+  ['favicon32', '/favicon-32x32.png', '/favicon2-32x32.png'],
+] as const;
+
+/** Shows the unread figure in the window title, the favicon (with a dot) and the desktop badge. */
 export function setNotificationFavicon(count: number): void {
-  if (typeof document !== 'undefined') document.title = titleForUnread(count);
+  if (typeof document !== 'undefined') {
+    document.title = titleForUnread(count);
+    for (const [id, plain, withNews] of FAVICONS) {
+      const link = document.getElementById(id);
+      if (link instanceof HTMLLinkElement) link.href = count > 0 ? withNews : plain;
+    }
+  }
   void setAppBadge(count);
 }
 
