@@ -1,6 +1,7 @@
 import { existsSync } from 'node:fs';
 import { defineConfig, loadEnv, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
+import { emojiDataFile } from './vite-plugins/emoji-data';
 import { fileURLToPath, URL } from 'node:url';
 
 const ENV_PREFIXES = ['APP_', 'CDN', 'FIREBASE_', 'GTM_'];
@@ -32,7 +33,7 @@ function pageShellSettings(env: Record<string, string>): Plugin {
 export default defineConfig(({ mode }) => {
   const env = loadEnv(mode, process.cwd(), ENV_PREFIXES);
   return {
-    plugins: [react(), pageShellSettings(env)],
+    plugins: [react(), pageShellSettings(env), emojiDataFile()],
     publicDir: PUBLIC_DIR,
     envPrefix: ENV_PREFIXES,
     resolve: {

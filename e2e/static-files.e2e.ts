@@ -80,4 +80,10 @@ describe('the service as the client web server', () => {
       expect(answer.body[0] === 0xff && (answer.body[1] & 0xe0) === 0xe0).toBe(true);
     }
   });
+
+  it('serves the emoji data that gives a new document its emoji', async () => {
+    const answer = await rawGet('/emojibase.json');
+    expect([answer.status, answer.headers['content-type']]).toEqual([200, 'application/json']);
+    expect(JSON.parse(answer.body.toString('utf8'))).toContainEqual(expect.objectContaining({ emoji: '🚀', label: 'rocket' }));
+  });
 });
