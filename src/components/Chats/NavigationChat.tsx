@@ -7,28 +7,32 @@ import { useChatData } from '@/hooks/chats';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { useDashboardStore } from '@/components/stores';
 import { ChatIcon } from './ChatIcon';
+import { ChatMenu } from './ChatMenu';
 import { CHAT_FILTERS, badgeLabel, filterChats, unreadByKind } from './chat-filters';
 import './chats.css';
 
 function ChatRow({ chat, active, onOpen }: { chat: ChatItemType; active: boolean; onOpen: () => void }) {
   const badge = active ? null : badgeLabel(chat.unread);
   return (
-    <button
-      type="button"
-      className={`bl-chat-row${active ? ' is-active' : ''}`}
-      data-testid="chat-row"
-      data-chat-id={chat.id}
-      aria-current={active ? 'page' : undefined}
-      onClick={onOpen}
-    >
-      <ChatIcon chat={chat} />
-      <span className="bl-chat-row-name">{chat.name}</span>
-      {badge && (
-        <span className="bl-unread-badge" data-testid="chat-unread">
-          {badge}
-        </span>
-      )}
-    </button>
+    <div className={`bl-chat-row${active ? ' is-active' : ''}`}>
+      <button
+        type="button"
+        className="bl-chat-row-open"
+        data-testid="chat-row"
+        data-chat-id={chat.id}
+        aria-current={active ? 'page' : undefined}
+        onClick={onOpen}
+      >
+        <ChatIcon chat={chat} />
+        <span className="bl-chat-row-name">{chat.name}</span>
+        {badge && (
+          <span className="bl-unread-badge" data-testid="chat-unread">
+            {badge}
+          </span>
+        )}
+      </button>
+      <ChatMenu menu="dropdownmenu" id={chat.id} type={chat.type} />
+    </div>
   );
 }
 

@@ -14,6 +14,7 @@ import { useHoverPreview } from './use-hover-preview';
 import { useRailChats } from './use-rail-chats';
 import { useNewAiChat } from '../use-new-ai-chat';
 import { FileUploader } from '@/components/files/FileUploader';
+import { Chats } from '@/components/Chats/Chats';
 
 const SCREEN_ENTRIES: Array<[RailKey, string]> = [
   ['overview', ''],
@@ -91,6 +92,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
           {entry('askai', openAskAi)}
           <div className="bl-rail-separator" />
           {entry('chats', openChats)}
+          <Chats onMouseEnter={() => enterEntry(previewKeyFor('quickchat'))} />
         </div>
         <div className="bl-rail-bottom">
           {project && space && !space.isPersonal && (
