@@ -54,6 +54,10 @@ describe('chats between two people', () => {
     await expect.poll(() => row(bob, dm).getByTestId('chat-unread').textContent(), { timeout: 10_000 }).toBe('1');
     await expect.poll(() => bob.title()).toBe(`(1) ${PLAIN_TITLE}`);
     expect(bob.url()).toBe(`${suite.server.url}/chats`);
+    // The rail's quick chats mark it too, and the favicon carries the dot.
+    const quickChat = bob.locator(`[data-testid="quick-chat"][data-chat-id="${dm}"]`);
+    await expect.poll(() => quickChat.getAttribute('class')).toContain('has-news');
+    expect(await bob.locator('#favicon').getAttribute('href')).toBe('/favicon2.ico');
 
     // Ada answers from the chat screen's compose box: her list shows it at once, Bob's count rises.
     await ada.goto(`${suite.server.url}/chats/${dm}`);
@@ -68,6 +72,8 @@ describe('chats between two people', () => {
       .poll(() => messages(bob))
       .toEqual([expect.stringContaining('Hello Bob'), expect.stringContaining('Second hello')]);
     await expect.poll(() => bob.title()).toBe(PLAIN_TITLE);
+    expect(await bob.locator('#favicon').getAttribute('href')).toBe('/favicon.ico');
+    expect(await quickChat.getAttribute('aria-current')).toBe('page');
     await expect
       .poll(async () => (await gql<{ getPrivats: { unread: number }[] }>(bob, '{ getPrivats { unread } }')).getPrivats[0].unread)
       .toBe(0);
