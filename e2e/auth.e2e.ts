@@ -102,7 +102,11 @@ describe('sign-up and sign-in against the service', () => {
       }),
     );
     expect(await signedIn(page)).toBe(false);
-    await page.goto(`${suite.server.url}/`);
+    // The open page may notice the ended session first and head for the sign-in screen
+    // itself, which aborts this navigation; either way it must end there.
+    await page.goto(`${suite.server.url}/`).catch((error: unknown) => {
+      if (!String(error).includes('net::ERR_ABORTED')) throw error;
+    });
     await waitForPath(page, '/signin');
 
     await signIn(page, email, PASSWORD);
