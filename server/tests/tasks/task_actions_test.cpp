@@ -141,6 +141,12 @@ TEST_F(TaskActions, SubtasksKeepTheirOrder) {
   std::string d = task("D", {{"parentTask", parent}});
   std::string e = task("E", {{"parentTask", parent}});
   EXPECT_EQ(ids(get(parent)["subtasks"]), (std::vector<std::string>{a, c, b, d, e}));
+  // A copy sits right after its original, placed or not.
+  std::string c2 =
+      board.data(ada, client_operation("DuplicateTask"), {{"task", c}})["duplicateTask"]["id"];
+  std::string d2 =
+      board.data(ada, client_operation("DuplicateTask"), {{"task", d}})["duplicateTask"]["id"];
+  EXPECT_EQ(ids(get(parent)["subtasks"]), (std::vector<std::string>{a, c, c2, b, d, e, d2}));
 
   EXPECT_EQ(board.error(ada, move, {{"task", parent}, {"position", 5}}),
             "Only a subtask has a place among subtasks");

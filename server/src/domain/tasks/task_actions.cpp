@@ -68,10 +68,17 @@ json duplicate_task(const ResolveInfo& info) {
   std::vector<std::string> renumbered;
   db.transaction([&] {
     copy_task(db, source, id, me, store::iso_now());
-    for (Ordering ordering : {Ordering::Section, Ordering::Asignee, Ordering::Duedate}) {
+    auto place = [&](Ordering ordering) {
       auto placed = place_task(db, id, ordering, just_after(db, source, ordering, kCopyStep));
       renumbered.insert(renumbered.end(), placed.renumbered.begin(), placed.renumbered.end());
-    }
+    };
+    for (Ordering ordering : {Ordering::Section, Ordering::Asignee, Ordering::Duedate})
+      place(ordering);
+    // A copy of a placed subtask goes right after it too; unplaced ones stay unplaced.
+    if (db.query_one("SELECT 1 AS x FROM tasks WHERE id = ? AND parent_id IS NOT NULL AND "
+                     "user_position <> 0",
+                     {source}))
+      place(Ordering::Subtask);
   });
   publish_task(*ctx.services, id);
   for (const auto& t : renumbered) publish_task(*ctx.services, t);
