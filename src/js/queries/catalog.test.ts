@@ -172,9 +172,6 @@ const NOT_YET_SERVED = new Set<string>([
   'SET_SETTING',
   // Team reports.
   'GET_REPORT', 'GET_REPORTS',
-  // Tasks beyond create and edit: removal, copies, following, subtask order, time, tags, PRs.
-  'DEL_TASK', 'DUPLICATE_TASK', 'FOLLOW_TASK', 'UNFOLLOW_TASK', 'UPDATE_SUBTASK_POSITION',
-  'ADD_TIME_ENTRY', 'REMOVE_TIME_ENTRY', 'SET_TAG', 'EDI_TAG', 'DEL_TAG', 'LINK_GITHUB_PR',
   // Meeting rooms and calls.
   'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
   'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',

@@ -2,14 +2,16 @@
 
 #include <sodium.h>
 
-#include <cctype>
 #include <cmath>
 
 #include "domain/membership.hpp"
 #include "domain/resolver_kit.hpp"
 #include "domain/tasks/due_date.hpp"
+#include "domain/tasks/positions.hpp"
 #include "domain/tasks/publish.hpp"
 #include "domain/tasks/records.hpp"
+#include "domain/tasks/recurrence.hpp"
+#include "domain/tasks/task_store.hpp"
 
 namespace brisklane::domain::tasks {
 
@@ -19,16 +21,8 @@ using gql::ResolveInfo;
 namespace {
 
 constexpr std::size_t kMaxNameLength = 1000;
-constexpr std::size_t kMaxIdLength = 64;
-
-// The leftmost column of a space, where new tasks land; none when the space has no columns.
-std::optional<std::string> first_state(store::Database& db, const std::string& project_id) {
-  auto row = db.query_one(
-      "SELECT id FROM state_types WHERE project_id = ? ORDER BY position, rowid LIMIT 1",
-      {project_id});
-  if (!row) return std::nullopt;
-  return store::text(*row, "id");
-}
+// Every thousand years is as far as a repetition sensibly reaches.
+constexpr std::int64_t kMaxRepeatAmount = 1000;
 
 std::string trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
@@ -46,13 +40,6 @@ std::string checked_name(const json& value) {
   if (name.empty()) throw bad_input("Task name cannot be empty");
   if (name.size() > kMaxNameLength) throw bad_input("Task name is too long");
   return name;
-}
-
-bool client_id_ok(const std::string& id) {
-  if (id.empty() || id.size() > kMaxIdLength) return false;
-  for (unsigned char c : id)
-    if (!std::isalnum(c) && c != '-' && c != '_') return false;
-  return true;
 }
 
 store::Value deadline_value(const json& v) {
@@ -78,7 +65,16 @@ store::Value amount_value(const json& v) {
   if (v.is_null()) return nullptr;
   std::int64_t n = v.get<std::int64_t>();
   if (n < 0) throw bad_input("The repetition count cannot be negative");
+  if (n > kMaxRepeatAmount) throw bad_input("The repetition count is too large");
   return n;
+}
+
+store::Value frequency_value(const json& v) {
+  if (v.is_null()) return nullptr;
+  std::string unit = v.get<std::string>();
+  if (unit.empty()) return nullptr;
+  if (!repeat_unit(unit)) throw bad_input("Unknown repetition: " + unit);
+  return unit;
 }
 
 store::Value length_value(const json& v) {
@@ -185,13 +181,6 @@ void replace_tags(store::Database& db, const std::string& task,
     db.execute("INSERT INTO task_tags (task_id, tag_id) VALUES (?, ?)", {task, t});
 }
 
-std::string next_id_code(store::Database& db, const std::string& project) {
-  auto row = db.query_one(
-      "SELECT COALESCE(MAX(CAST(id_code AS INTEGER)), 0) + 1 AS n FROM tasks WHERE project_id = ?",
-      {project});
-  return std::to_string(row ? store::integer(*row, "n") : 1);
-}
-
 double next_position(store::Database& db, const char* sql, const std::string& scope) {
   auto row = db.query_one(sql, {scope});
   return row ? store::real(*row, "p") + 1 : 1;
@@ -206,15 +195,6 @@ std::optional<std::string> personal_space(store::Database& db, const std::string
       {me, *team, me});
   if (!row) return std::nullopt;
   return store::text(*row, "id");
-}
-
-// completed_at follows the column: set on entering the completion column, cleared on leaving.
-void sync_completion(store::Database& db, const std::string& task, const std::string& now) {
-  db.execute(
-      "UPDATE tasks SET completed_at = CASE WHEN EXISTS (SELECT 1 FROM state_types s WHERE s.id = "
-      "tasks.state_id AND LOWER(s.value) = 'completed') THEN COALESCE(completed_at, ?) ELSE NULL "
-      "END WHERE id = ?",
-      {now, task});
 }
 
 // Moves a task and its subtasks to another space; what belongs to the old space is let go.
@@ -236,6 +216,21 @@ void move_tree(store::Database& db, const std::string& task, const std::string& 
         {id, target});
   }
   db.execute("UPDATE tasks SET parent_id = NULL WHERE id = ?", {task});
+}
+
+// Positions the client chose keep their order but never coincide with another task's.
+void place_sent_positions(store::Database& db, const ResolveInfo& info, const std::string& task,
+                          std::vector<std::string>& renumbered) {
+  constexpr std::pair<const char*, Ordering> kFields[] = {
+      {"positionSection", Ordering::Section},
+      {"positionAsignee", Ordering::Asignee},
+      {"positionDuedate", Ordering::Duedate},
+  };
+  for (const auto& [field, ordering] : kFields) {
+    if (!sent(info, field)) continue;
+    auto placed = place_task(db, task, ordering, position_value(info.args[field], field));
+    renumbered.insert(renumbered.end(), placed.renumbered.begin(), placed.renumbered.end());
+  }
 }
 
 std::vector<std::string> subtree(store::Database& db, const std::string& task) {
@@ -285,6 +280,7 @@ json set_task(const ResolveInfo& info) {
   auto files = id_list_arg(info, "files");
 
   std::string now = store::iso_now();
+  std::vector<std::string> renumbered;
   db.transaction([&] {
     auto pos = [&](const char* field, const char* sql, const std::string& scope) {
       return sent(info, field) ? position_value(a[field], field) : next_position(db, sql, scope);
@@ -327,7 +323,7 @@ json set_task(const ResolveInfo& info) {
          asignee,
          duedate,
          opt("length", length_value),
-         opt("recurrentFrequency", text_value),
+         opt("recurrentFrequency", frequency_value),
          opt("recurrentAmount", amount_value),
          opt("yjsState", yjs_value),
          now,
@@ -337,8 +333,10 @@ json set_task(const ResolveInfo& info) {
     replace_tags(db, id, tags);
     attach_files(db, files, id, *project);
     sync_completion(db, id, now);
+    place_sent_positions(db, info, id, renumbered);
   });
   publish_task(*ctx.services, id);
+  for (const auto& t : renumbered) publish_task(*ctx.services, t);
   return *load_task(db, id);
 }
 
@@ -378,7 +376,10 @@ json edi_task(const ResolveInfo& info) {
 
   std::string now = store::iso_now();
   std::vector<std::string> touched = {id};
+  std::vector<std::string> renumbered;
+  std::optional<std::string> next_occurrence;
   db.transaction([&] {
+    const bool was_completed = in_completed_column(db, id);
     if (moving) {
       touched = subtree(db, id);
       move_tree(db, id, project);
@@ -405,18 +406,10 @@ json edi_task(const ResolveInfo& info) {
       set("UPDATE tasks SET length = ? WHERE id = ?", length_value(a["length"]));
     if (sent(info, "recurrentFrequency"))
       set("UPDATE tasks SET recurrent_frequency = ? WHERE id = ?",
-          text_value(a["recurrentFrequency"]));
+          frequency_value(a["recurrentFrequency"]));
     if (sent(info, "recurrentAmount"))
       set("UPDATE tasks SET recurrent_amount = ? WHERE id = ?", amount_value(a["recurrentAmount"]));
-    if (sent(info, "positionSection"))
-      set("UPDATE tasks SET position_section = ? WHERE id = ?",
-          position_value(a["positionSection"], "positionSection"));
-    if (sent(info, "positionAsignee"))
-      set("UPDATE tasks SET position_asignee = ? WHERE id = ?",
-          position_value(a["positionAsignee"], "positionAsignee"));
-    if (sent(info, "positionDuedate"))
-      set("UPDATE tasks SET position_duedate = ? WHERE id = ?",
-          position_value(a["positionDuedate"], "positionDuedate"));
+    place_sent_positions(db, info, id, renumbered);
     if (sent(info, "users")) replace_users(db, id, users);
     if (sent(info, "tags")) replace_tags(db, id, tags);
     attach_files(db, files, id, project);
@@ -424,8 +417,12 @@ json edi_task(const ResolveInfo& info) {
       db.execute("UPDATE tasks SET updated = ?, updated_at = ? WHERE id = ?", {now, now, t});
       sync_completion(db, t, now);
     }
+    if (!was_completed && in_completed_column(db, id))
+      next_occurrence = repeat_completed_task(db, id, now);
   });
+  if (next_occurrence) publish_task(*ctx.services, *next_occurrence);
   for (const auto& t : touched) publish_task(*ctx.services, t);
+  for (const auto& t : renumbered) publish_task(*ctx.services, t);
   return *load_task(db, id);
 }
 

@@ -3,9 +3,13 @@
 #include "domain/membership.hpp"
 #include "domain/record_table.hpp"
 #include "domain/resolver_kit.hpp"
+#include "domain/tasks/github_links.hpp"
 #include "domain/tasks/listing.hpp"
 #include "domain/tasks/mutations.hpp"
 #include "domain/tasks/records.hpp"
+#include "domain/tasks/tags.hpp"
+#include "domain/tasks/task_actions.hpp"
+#include "domain/tasks/time_entries.hpp"
 
 namespace brisklane::domain::tasks {
 
@@ -166,6 +170,17 @@ void bind_resolvers(Binder& area) {
   area.field("Query", "getTags", get_tags);
   area.field("Mutation", "setTask", set_task);
   area.field("Mutation", "ediTask", edi_task);
+  area.field("Mutation", "delTask", del_task);
+  area.field("Mutation", "duplicateTask", duplicate_task);
+  area.field("Mutation", "followTask", follow_task);
+  area.field("Mutation", "unfollowTask", unfollow_task);
+  area.field("Mutation", "updateSubtaskPosition", update_subtask_position);
+  area.field("Mutation", "setTag", set_tag);
+  area.field("Mutation", "ediTag", edi_tag);
+  area.field("Mutation", "delTag", del_tag);
+  area.field("Mutation", "addTimeEntry", add_time_entry);
+  area.field("Mutation", "removeTimeEntry", remove_time_entry);
+  area.field("Mutation", "linkGithubPR", link_github_pr);
 
   area.reference("Task", "stateProject", "_stateId", "StateType");
   area.reference("Task", "project", "_projectId", "Project");
@@ -180,6 +195,12 @@ void bind_resolvers(Binder& area) {
   area.field("Task", "files", task_files);
   area.field("Task", "subtasks", task_subtasks);
   area.field("Task", "unread", task_unread);
+  area.field("Task", "trackingTimes", task_tracking_times);
+  area.field("Task", "totalTrackedTime", task_total_tracked_time);
+  area.field("Task", "githubLinks", task_github_links);
+  area.reference("TrackingTime", "user", "_userId", "User");
+  area.reference("Tag", "project", "_projectId", "Project");
+  area.field("Tag", "tasks", tag_tasks);
 
   area.provide("Task", [](store::Database& db, const std::string& id, const std::string&) {
     return load_task(db, id);

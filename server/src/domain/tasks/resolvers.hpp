@@ -4,7 +4,8 @@
 
 namespace brisklane::domain::tasks {
 
-// Binds the task board: task lists, a task, tags, creating and editing tasks, task events;
+// Binds the task board: task lists, a task, tags, creating, editing, copying, following and
+// removing tasks, time entries, pull-request links, task events;
 // provides Task records.
 void bind_resolvers(Binder& area);
 
