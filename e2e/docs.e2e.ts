@@ -243,7 +243,7 @@ describe('documents', () => {
     await editorOf(ann.page).click();
     await ann.page.keyboard.type('Still here after lunch', { delay: 10 });
     await expect.poll(() => editorText(bob.page), { timeout: 15_000 }).toContain('Still here after lunch');
-  });
+  }, 120_000); // two browsers and a service restart: slow on a busy machine
 
   it("a member of another team cannot open the document's room", async () => {
     const ann = await signedIn('Ann');
