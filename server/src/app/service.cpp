@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "app/areas.hpp"
+#include "app/calendar_feed_route.hpp"
 #include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
@@ -107,6 +108,7 @@ unsigned short Service::start() {
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
   s.oauth = std::make_unique<OAuthRuntime>(o);
   routes.api_deferred = [&app, &oauth = *s.oauth](const http::Request& r, http::Respond done) {
+    if (is_calendar_feed_path(r.path)) return done(calendar_feed_response(app, r));
     handle_oauth(app, oauth, r, std::move(done));
   };
   settings.cross_site_post_paths = oauth_form_post_paths();

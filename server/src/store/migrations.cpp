@@ -449,6 +449,26 @@ DELETE FROM reactions WHERE rowid NOT IN
   (SELECT MIN(rowid) FROM reactions GROUP BY message_id, user_id, emoji);
 CREATE UNIQUE INDEX reactions_once ON reactions(message_id, user_id, emoji);
 )sql"},
+      {12, "event guests and calendar feeds", R"sql(
+-- Outside guests of an event, by e-mail address.
+CREATE TABLE event_guests (
+  event_id TEXT NOT NULL REFERENCES events(id) ON DELETE CASCADE,
+  email TEXT NOT NULL,
+  PRIMARY KEY (event_id, email)
+);
+-- A person's agenda is read by the events they are a guest of, a room's event by its room.
+CREATE INDEX event_users_user ON event_users(user_id);
+CREATE INDEX events_meet ON events(meet_id);
+CREATE INDEX events_team_start ON events(team_id, start_date);
+-- One private calendar feed address per person and team; only a hash of its secret is kept.
+CREATE TABLE calendar_feeds (
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  token_hash TEXT NOT NULL UNIQUE,
+  created_at TEXT NOT NULL,
+  PRIMARY KEY (user_id, team_id)
+);
+)sql"},
   };
   return list;
 }

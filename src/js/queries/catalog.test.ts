@@ -141,6 +141,9 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
   SET_FEATURE_CALENDAR: ['mutation', 'SyncFeatureCalendar', 'syncFeatureCalendar'],
   SELECT_CALENDAR: ['mutation', 'SelectCalendar', 'selectCalendar'],
   REMOVE_CALENDAR_ACCOUNT: ['mutation', 'RemoveCalendarAccount', 'removeCalendarAccount'],
+  GET_CALENDAR_FEED: ['query', 'GetCalendarFeed', 'getCalendarFeed'],
+  RENEW_CALENDAR_FEED: ['mutation', 'RenewCalendarFeed', 'renewCalendarFeed'],
+  REVOKE_CALENDAR_FEED: ['mutation', 'RevokeCalendarFeed', 'revokeCalendarFeed'],
   GET_NOTIFICATIONS: ['query', 'GetNotifications', 'getNotifications'],
   SUB_NOTIFICATION: ['subscription', 'SubNotification', 'subNotification'],
   READ_NOTIFICATION: ['mutation', 'ReadNotifications', 'readNotifications'],
@@ -175,10 +178,9 @@ const NOT_YET_SERVED = new Set<string>([
   // Meeting rooms and calls.
   'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
   'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',
-  // Events and calendar sync.
-  'GET_EVENT', 'SET_EVENT', 'EDI_EVENT', 'DEL_EVENT', 'SUB_EVENT', 'GET_EVENTS_CALENDAR',
-  'GET_EVENTS_TASKS', 'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR',
-  'SELECT_CALENDAR', 'REMOVE_CALENDAR_ACCOUNT',
+  // Calendar sync with outside calendars.
+  'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR', 'SELECT_CALENDAR',
+  'REMOVE_CALENDAR_ACCOUNT',
   // Notifications: live updates and read marks.
   'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
   // Search.

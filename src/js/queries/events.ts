@@ -193,3 +193,34 @@ export const REMOVE_CALENDAR_ACCOUNT = gql`
     }
   }
 `;
+
+const calendarFeedFields = `
+  active
+  url
+  createdAt
+`;
+
+export const GET_CALENDAR_FEED = gql`
+  query GetCalendarFeed {
+    getCalendarFeed {
+      ${calendarFeedFields}
+    }
+  }
+`;
+
+// The answer carries the feed's address, which the service shows only this once.
+export const RENEW_CALENDAR_FEED = gql`
+  mutation RenewCalendarFeed {
+    renewCalendarFeed {
+      ${calendarFeedFields}
+    }
+  }
+`;
+
+export const REVOKE_CALENDAR_FEED = gql`
+  mutation RevokeCalendarFeed {
+    revokeCalendarFeed {
+      ${calendarFeedFields}
+    }
+  }
+`;

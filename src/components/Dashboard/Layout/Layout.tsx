@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { useChatSubscriptions } from '@/hooks/chats';
+import { useEventSubscription } from '@/hooks/events';
 import { useLiveFiles } from '@/hooks/files';
 import { useCurrentUser } from '@/hooks/users';
 import { SideBar } from './SideBar/SideBar';
@@ -14,6 +15,7 @@ export function Layout({ children }: { children: ReactNode }) {
   useLiveWorkspace();
   useChatSubscriptions();
   useLiveFiles();
+  useEventSubscription();
   const { user } = useCurrentUser();
   const colors = themeColorsFor(user);
   return (

@@ -9,10 +9,13 @@ import { InvitationDialog } from './InvitationDialog';
 import { modalFromQuery } from './modal-params';
 import { SpaceDialog } from './SpaceDialog';
 
+type EventDialogPayload = import('@/components/Events/EventDialog').EventDialogProps['payload'];
+
 // Each dialog's code arrives the first time it is opened.
 const NewStory = lazyWithRetry(() => import('@/components/stories/NewStory'));
 const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
+const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -53,7 +56,15 @@ function CurrentModal() {
       return <Phone onClose={close} />;
     case 'figma':
       return <Embeded link={typeof modal.file === 'string' ? modal.file : ''} onClose={close} />;
-    // The task, event, calendar-sync, search and onboarding dialogs are not in this client yet:
+    case 'event':
+      return (
+        <EventDialog
+          key={`event-${String((modal.file as { id?: string } | undefined)?.id ?? 'new')}`}
+          payload={(modal.file as EventDialogPayload | undefined) ?? null}
+          onClose={close}
+        />
+      );
+    // The task, calendar-sync, search and onboarding dialogs are not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;

@@ -1,12 +1,15 @@
-import { useRef } from 'react';
+import { Suspense, useRef } from 'react';
 import { useLocation } from 'react-router-dom';
 import { useDashboardStore } from '@/components/stores';
 import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
 import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
+import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { slidebarOpen } from './slidebar-resize';
 import { useSlidebarResize } from './use-slidebar-resize';
 
 export const HANDLE_WIDTH = 9;
+
+const Agenda = lazyWithRetry(() => import('@/components/Events/Agenda'));
 
 /** The right-hand panel: the agenda, or one chat in its small form. */
 export function SlideBar() {
@@ -39,7 +42,9 @@ export function SlideBar() {
             onPointerDown={onPointerDown}
           />
           {slidebar === 'calendar' ? (
-            <ScreenPlaceholder screen="agenda" titleKey="general.calendar" fallback="Calendar" />
+            <Suspense fallback={null}>
+              <Agenda />
+            </Suspense>
           ) : (
             chatId && <ScreenPlaceholder screen="small-chat" titleKey="general.chat" fallback="Chat" detail={chatId} />
           )}

@@ -1,8 +1,5 @@
-import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
-import { useParams } from '@/hooks/use-params-wrapper';
+import { MeetingsList } from '@/components/Events/MeetingsList';
 
 export default function Meets() {
-  const { project, id, id2, chatid } = useParams();
-  const detail = [project ?? 'overview', id, id2, chatid].filter(Boolean).join(' / ');
-  return <ScreenPlaceholder screen="meets" titleKey="screens.meets" fallback="Meets" detail={detail} />;
+  return <MeetingsList />;
 }
