@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/ai_routes.hpp"
 #include "app/areas.hpp"
 #include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
@@ -38,6 +39,7 @@ struct Service::Impl {
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
   std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
+  std::unique_ptr<AiRuntime> ai;        // after the server, for the same reason
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -106,7 +108,10 @@ unsigned short Service::start() {
   GraphqlApp& app = *s.graphql;
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
   s.oauth = std::make_unique<OAuthRuntime>(o);
-  routes.api_deferred = [&app, &oauth = *s.oauth](const http::Request& r, http::Respond done) {
+  s.ai = std::make_unique<AiRuntime>(o);
+  routes.api_deferred = [&app, &oauth = *s.oauth, &ai = *s.ai](const http::Request& r,
+                                                               http::Respond done) {
+    if (is_ai_path(r.path)) return handle_ai(app, ai, r, std::move(done));
     handle_oauth(app, oauth, r, std::move(done));
   };
   settings.cross_site_post_paths = oauth_form_post_paths();
