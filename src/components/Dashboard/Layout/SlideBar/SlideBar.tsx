@@ -4,6 +4,7 @@ import { useDashboardStore } from '@/components/stores';
 import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
 import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
 import { slidebarOpen } from './slidebar-resize';
+import { SlideChat } from './SlideChat';
 import { useSlidebarResize } from './use-slidebar-resize';
 
 export const HANDLE_WIDTH = 9;
@@ -41,7 +42,7 @@ export function SlideBar() {
           {slidebar === 'calendar' ? (
             <ScreenPlaceholder screen="agenda" titleKey="general.calendar" fallback="Calendar" />
           ) : (
-            chatId && <ScreenPlaceholder screen="small-chat" titleKey="general.chat" fallback="Chat" detail={chatId} />
+            chatId && <SlideChat chatId={chatId} />
           )}
         </>
       )}
