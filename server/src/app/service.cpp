@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/ai_routes.hpp"
 #include "app/areas.hpp"
 #include "app/calendar_feed_route.hpp"
 #include "app/collaboration_runtime.hpp"
@@ -39,6 +40,7 @@ struct Service::Impl {
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
   std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
+  std::unique_ptr<AiRuntime> ai;        // after the server, for the same reason
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -107,8 +109,11 @@ unsigned short Service::start() {
   GraphqlApp& app = *s.graphql;
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
   s.oauth = std::make_unique<OAuthRuntime>(o);
-  routes.api_deferred = [&app, &oauth = *s.oauth](const http::Request& r, http::Respond done) {
+  s.ai = std::make_unique<AiRuntime>(o);
+  routes.api_deferred = [&app, &oauth = *s.oauth, &ai = *s.ai](const http::Request& r,
+                                                               http::Respond done) {
     if (is_calendar_feed_path(r.path)) return done(calendar_feed_response(app, r));
+    if (is_ai_path(r.path)) return handle_ai(app, ai, r, std::move(done));
     handle_oauth(app, oauth, r, std::move(done));
   };
   settings.cross_site_post_paths = oauth_form_post_paths();

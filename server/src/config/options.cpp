@@ -226,6 +226,32 @@ const std::vector<OptionSpec>& specs() {
          o.apple.private_key_file = v;
          return true;
        }},
+      {"ai-base-url", "BRISKLANE_AI_BASE_URL", "URL",
+       "base address of an OpenAI-compatible chat-completions API for the AI assistant, e.g. "
+       "https://api.example.com/v1 (HTTPS, or HTTP on this machine; the assistant is off when "
+       "unset)",
+       [](Options& o, const std::string& v) {
+         o.ai.base_url = v;
+         while (!o.ai.base_url.empty() && o.ai.base_url.back() == '/') o.ai.base_url.pop_back();
+         return v.empty() || provider_address(v);
+       }},
+      {"ai-model", "BRISKLANE_AI_MODEL", "NAME", "model the AI assistant asks",
+       [](Options& o, const std::string& v) {
+         o.ai.model = v;
+         return true;
+       }},
+      {"ai-api-key", "BRISKLANE_AI_API_KEY", "TEXT",
+       "key for the AI provider (prefer the environment variable)",
+       [](Options& o, const std::string& v) {
+         o.ai.api_key = v;
+         return true;
+       }},
+      {"ai-requests-per-hour", "BRISKLANE_AI_REQUESTS_PER_HOUR", "N",
+       "questions one user may ask the AI assistant per hour (default 120)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.ai.requests_per_hour); }},
+      {"ai-concurrent-requests", "BRISKLANE_AI_CONCURRENT_REQUESTS", "N",
+       "answers one user may have streaming at once (default 2)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.ai.concurrent_requests); }},
   };
   static const bool with_endpoints = [] {
     for (auto [name, title] : {std::pair{"google", "Google"}, std::pair{"apple", "Apple"}})

@@ -36,6 +36,18 @@ struct OAuthClient {
   }
 };
 
+// The chat-completions provider behind the AI assistant; without a base address and a model
+// the assistant answers that it is not configured.
+struct AiProvider {
+  std::string base_url;  // e.g. https://api.example.com/v1; "/chat/completions" is appended
+  std::string model;
+  std::string api_key;          // sent as a bearer token; best given through the environment
+  int requests_per_hour = 120;  // per user
+  int concurrent_requests = 2;  // per user
+
+  bool configured() const { return !base_url.empty() && !model.empty(); }
+};
+
 struct Options {
   std::string listen = "127.0.0.1:3000";
   std::string data_dir = "./data";
@@ -57,6 +69,7 @@ struct Options {
   // Signs stored files' addresses; empty: a key made once and kept in the data folder.
   std::string storage_key;
   int upload_limit_mb = 1024;  // largest file one upload may store
+  AiProvider ai;
 };
 
 struct ParseResult {

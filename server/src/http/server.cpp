@@ -298,6 +298,8 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
 
   void shutdown() override {
     stopping_ = true;
+    // A body still being made is cut short, so that its maker stops too.
+    if (source_) return stream_ended_by_client();
     if (!busy_) {
       beast::error_code ec;
       stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
@@ -381,11 +383,106 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
 
   void answer(const Response& res, unsigned version, bool keep_alive, bool head) {
     bool keep = keep_alive && !shared_.stopping && !stopping_;
+    if (res.stream && !head) return write_streamed(res, version);
     if (res.file && !head) {
       if (auto file = file_response(res, version, keep)) return write_file(std::move(*file));
       return write(to_beast(error_response(404, "Not found"), version, keep, false));
     }
     write(to_beast(res, version, keep, head));
+  }
+
+  // ---- an answer whose body is made while it is sent ----
+
+  class ChunkWriter : public BodyWriter {
+   public:
+    explicit ChunkWriter(std::shared_ptr<HttpSession> session) : session_(std::move(session)) {}
+    bool write(std::string piece) override {
+      if (session_->client_gone_->load()) return false;
+      asio::post(session_->stream_.get_executor(),
+                 [s = session_, piece = std::move(piece)]() mutable {
+                   s->queue_chunk(std::move(piece), false);
+                 });
+      return true;
+    }
+    void end() override {
+      asio::post(session_->stream_.get_executor(), [s = session_] { s->queue_chunk({}, true); });
+    }
+
+   private:
+    std::shared_ptr<HttpSession> session_;
+  };
+
+  // Chunked, and the connection closes after it: nothing else is read from the client
+  // meanwhile except its hang-up.
+  void write_streamed(const Response& res, unsigned version) {
+    auto head = std::make_shared<bhttp::response<bhttp::empty_body>>(
+        static_cast<bhttp::status>(res.status), version);
+    set_head(*head, res, false);
+    head->chunked(true);
+    auto serializer = std::make_shared<bhttp::response_serializer<bhttp::empty_body>>(*head);
+    source_ = res.stream;
+    // A quiet stretch is the maker's to judge (an answer may think for a while).
+    stream_.expires_never();
+    bhttp::async_write_header(
+        stream_, *serializer,
+        [self = shared_from_this(), head, serializer](beast::error_code ec, std::size_t) {
+          if (ec) return self->stream_ended_by_client();
+          if (!self->source_) return;
+          self->watch_for_hang_up();
+          self->source_->start(std::make_shared<ChunkWriter>(self));
+        });
+  }
+
+  void queue_chunk(std::string piece, bool last) {
+    if (stream_done_) return;
+    if (last)
+      last_queued_ = true;
+    else if (!piece.empty())
+      chunks_.push_back(std::move(piece));
+    flush_chunks();
+  }
+
+  void flush_chunks() {
+    if (chunk_writing_ || stream_done_) return;
+    if (!chunks_.empty()) {
+      chunk_writing_ = true;
+      auto data = std::make_shared<std::string>(std::move(chunks_.front()));
+      chunks_.pop_front();
+      asio::async_write(stream_, bhttp::make_chunk(asio::buffer(*data)),
+                        [self = shared_from_this(), data](beast::error_code ec, std::size_t) {
+                          self->chunk_writing_ = false;
+                          if (ec) return self->stream_ended_by_client();
+                          self->flush_chunks();
+                        });
+      return;
+    }
+    if (!last_queued_) return;
+    chunk_writing_ = true;
+    asio::async_write(stream_, bhttp::make_chunk_last(),
+                      [self = shared_from_this()](beast::error_code, std::size_t) {
+                        self->stream_done_ = true;
+                        self->source_.reset();
+                        self->close();
+                      });
+  }
+
+  // A streamed answer reads nothing more, so a finished read means the client hung up.
+  void watch_for_hang_up() {
+    stream_.socket().async_read_some(
+        asio::buffer(probe_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+          if (self->stream_done_) return;
+          if (ec) return self->stream_ended_by_client();
+          self->watch_for_hang_up();
+        });
+  }
+
+  void stream_ended_by_client() {
+    if (stream_done_) return;
+    stream_done_ = true;
+    client_gone_->store(true);
+    auto source = std::move(source_);
+    if (source) source->client_gone();
+    close();
   }
 
   // ---- a request body taken as a stream ----
@@ -535,6 +632,14 @@ class HttpSession : public Closable, public std::enable_shared_from_this<HttpSes
   std::string remote_;
   bool busy_ = false;
   bool stopping_ = false;
+  // A streamed answer: its maker, the chunks waiting to go out, and whether the client left.
+  std::shared_ptr<BodySource> source_;
+  std::deque<std::string> chunks_;
+  bool chunk_writing_ = false;
+  bool last_queued_ = false;
+  bool stream_done_ = false;
+  std::shared_ptr<std::atomic<bool>> client_gone_ = std::make_shared<std::atomic<bool>>(false);
+  std::array<char, 512> probe_{};
 };
 
 }  // namespace

@@ -36,12 +36,37 @@ struct FileBody {
   std::uint64_t length = 0;
 };
 
+// The front's side of an answer whose body is written while it is made. Safe to call from any
+// thread.
+class BodyWriter {
+ public:
+  virtual ~BodyWriter() = default;
+  // Sends a piece of the body as soon as the connection can take it; false once the client has
+  // gone away (the piece is then dropped).
+  virtual bool write(std::string piece) = 0;
+  // Ends the body after what was written; later writes are dropped.
+  virtual void end() = 0;
+};
+
+// Makes an answer's body while it is sent.
+class BodySource {
+ public:
+  virtual ~BodySource() = default;
+  // The head is on its way; called once, on the server's thread.
+  virtual void start(std::shared_ptr<BodyWriter> writer) = 0;
+  // The client went away before the body ended; called at most once, on the server's thread.
+  virtual void client_gone() = 0;
+};
+
 struct Response {
   unsigned status = 200;
   std::string content_type = "application/json";
   std::string body;
   Headers headers;               // may repeat (Set-Cookie)
   std::optional<FileBody> file;  // when set, the body is these bytes and `body` is unused
+  // When set, the body comes from here in chunks as it is made (`body` is unused) and the
+  // connection closes after it.
+  std::shared_ptr<BodySource> stream;
 };
 
 // Takes a request body piece by piece as it arrives, for routes that must never hold a whole

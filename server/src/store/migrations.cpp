@@ -449,6 +449,12 @@ DELETE FROM reactions WHERE rowid NOT IN
   (SELECT MIN(rowid) FROM reactions GROUP BY message_id, user_id, emoji);
 CREATE UNIQUE INDEX reactions_once ON reactions(message_id, user_id, emoji);
 )sql"},
+      {11, "streamed AI answers", R"sql(
+-- The service stores a streamed answer the moment it is whole; the client then sends its own
+-- copy, which finds this one (awaiting_client = 1) instead of storing the answer twice.
+ALTER TABLE messages_ai ADD COLUMN awaiting_client INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX messages_ai_conversation ON messages_ai(conversation_id, created_at);
+)sql"},
       {12, "event guests and calendar feeds", R"sql(
 -- Outside guests of an event, by e-mail address.
 CREATE TABLE event_guests (

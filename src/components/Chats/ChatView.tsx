@@ -9,10 +9,16 @@ import { useChatUpload } from '@/hooks/chats/use-chat-upload';
 import { Composer } from './Composer';
 import { MessageList } from './MessageList';
 import { ThreadView } from './ThreadView';
+import { AiChatView } from './ai/AiChatView';
 import './chats.css';
 
-/** A chat full screen: its messages, the compose box and an open thread beside them. */
+/** A chat full screen; conversations with the assistant have a view of their own. */
 export function ChatView({ chat }: { chat: ChatItemType }) {
+  return chat.type === 'ai' ? <AiChatView chat={chat} /> : <PeopleChatView chat={chat} />;
+}
+
+/** A chat between people: its messages, the compose box and an open thread beside them. */
+function PeopleChatView({ chat }: { chat: ChatItemType }) {
   const { lastViewed } = useChatLastViewed();
   useEffect(() => {
     if (chat.type !== 'ai') lastViewed(chat.type, chat.id, chat.id);

@@ -1,24 +1,11 @@
 import { gql } from '@apollo/client';
 
-const conversationFields = `
-  id
-  name
-  type
-  createdAt
-  lastMessage
-`;
-
-const aiMessageFields = `
-  id
-  body
-  type
-  createdAt
-`;
+import { aiConversationData, aiMessageData } from './fragments';
 
 export const GET_AI_CONVERSATIONS = gql`
   query GetAiConversations {
     getAiConversations {
-      ${conversationFields}
+      ${aiConversationData}
     }
   }
 `;
@@ -26,7 +13,7 @@ export const GET_AI_CONVERSATIONS = gql`
 export const SET_AI_CONVERSATION = gql`
   mutation SetAiConversation($type: String) {
     setAiConversation(type: $type) {
-      ${conversationFields}
+      ${aiConversationData}
     }
   }
 `;
@@ -34,7 +21,7 @@ export const SET_AI_CONVERSATION = gql`
 export const DEL_AI_CONVERSATION = gql`
   mutation DelAiConversation($id: ID!) {
     delAiConversation(id: $id) {
-      ${conversationFields}
+      ${aiConversationData}
     }
   }
 `;
@@ -42,7 +29,7 @@ export const DEL_AI_CONVERSATION = gql`
 export const GET_AI_MESSAGES = gql`
   query GetAiMessages($aiconversation: ID!) {
     getAiMessages(aiconversation: $aiconversation) {
-      ${aiMessageFields}
+      ${aiMessageData}
     }
   }
 `;
@@ -62,7 +49,7 @@ export const SET_AI_MESSAGE = gql`
       persona: $persona
       tone: $tone
     ) {
-      ${aiMessageFields}
+      ${aiMessageData}
     }
   }
 `;

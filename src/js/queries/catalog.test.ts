@@ -185,8 +185,6 @@ const NOT_YET_SERVED = new Set<string>([
   'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
   // Search.
   'GET_SEARCH',
-  // AI conversations: starting, removing and asking.
-  'SET_AI_CONVERSATION', 'DEL_AI_CONVERSATION', 'SET_AI_MESSAGE',
   // Dictation.
   'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION', 'SUB_SPEECH_TRANSCRIPTION',
   // GitHub integration.

@@ -394,3 +394,18 @@ export const notificationData = `
   }
   createdAt
 `;
+
+export const aiConversationData = `
+  id
+  name
+  type
+  createdAt
+  lastMessage
+`;
+
+export const aiMessageData = `
+  id
+  body
+  type
+  createdAt
+`;

@@ -41,6 +41,11 @@ export const typePolicies: TypePolicies = {
       getNotifications: appendingList(['project']),
       getMessages: appendingList(['project', 'task', 'privat', 'meetingroom']),
       getFiles: appendingList(['project', 'task', 'privat', 'folder', 'category', 'portfolio']),
+      // The service's list of a conversation is whole: it replaces what was held.
+      getAiMessages: {
+        keyArgs: ['aiconversation'],
+        merge: (_existing: unknown, incoming: unknown) => incoming,
+      },
       // A new page of a column replaces it; paging arguments never split the list.
       getTasksNew: {
         keyArgs: ['project', 'stateProject', 'assignees', 'duedate'],

@@ -5,6 +5,7 @@ import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
 import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
 import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { slidebarOpen } from './slidebar-resize';
+import { SlideChat } from './SlideChat';
 import { useSlidebarResize } from './use-slidebar-resize';
 
 export const HANDLE_WIDTH = 9;
@@ -46,7 +47,7 @@ export function SlideBar() {
               <Agenda />
             </Suspense>
           ) : (
-            chatId && <ScreenPlaceholder screen="small-chat" titleKey="general.chat" fallback="Chat" detail={chatId} />
+            chatId && <SlideChat chatId={chatId} />
           )}
         </>
       )}

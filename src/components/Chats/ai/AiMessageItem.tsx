@@ -1,0 +1,45 @@
+import { useTranslation } from 'react-i18next';
+import type { MessageAi } from '@/js/types';
+import { useChatStore } from '@/components/stores';
+import { clockTime } from '../message-times';
+import { Markdown } from './Markdown';
+
+/** One turn of an AI conversation: the user's question as written, the answer as Markdown. */
+export function AiMessageItem({ message }: { message: MessageAi }) {
+  const { t } = useTranslation('global');
+  const loadingStatus = useChatStore((state) => state.loadingStatus);
+  const fromAssistant = message.type === 'ai';
+  const body = message.body ?? '';
+  return (
+    <div
+      className={`bl-ai-message${fromAssistant ? ' is-assistant' : ' is-user'}`}
+      data-testid="ai-message"
+      data-message-id={message.id}
+      data-type={message.type}
+    >
+      <div className="bl-message-head">
+        <span className="bl-message-author">
+          {fromAssistant ? t('ai_assistant.name', 'Brisklane AI') : t('ai_assistant.you', 'You')}
+        </span>
+        <span className="bl-message-time">{clockTime(message.createdAt)}</span>
+      </div>
+      {fromAssistant && !body ? (
+        loadingStatus ? (
+          <div className="bl-ai-status" data-testid="ai-status" role="status">
+            {loadingStatus}
+          </div>
+        ) : (
+          <div className="bl-ai-typing" aria-label={t('ai_assistant.answering', 'Answering…')} role="status">
+            <span />
+            <span />
+            <span />
+          </div>
+        )
+      ) : fromAssistant ? (
+        <Markdown text={body} />
+      ) : (
+        <div className="bl-message-body">{body}</div>
+      )}
+    </div>
+  );
+}
