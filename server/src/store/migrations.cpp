@@ -1,4 +1,5 @@
 #include "store/database.hpp"
+#include "store/search_sql.hpp"
 #include "store/task_board_migration.hpp"
 
 namespace brisklane::store {
@@ -449,6 +450,7 @@ DELETE FROM reactions WHERE rowid NOT IN
   (SELECT MIN(rowid) FROM reactions GROUP BY message_id, user_id, emoji);
 CREATE UNIQUE INDEX reactions_once ON reactions(message_id, user_id, emoji);
 )sql"},
+      {13, "full-text search", search_index_migration_sql()},
   };
   return list;
 }
