@@ -184,8 +184,6 @@ const NOT_YET_SERVED = new Set<string>([
   'SELECT_CALENDAR', 'REMOVE_CALENDAR_ACCOUNT',
   // Notifications: live updates and read marks.
   'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
-  // Search.
-  'GET_SEARCH',
   // AI conversations: starting, removing and asking.
   'SET_AI_CONVERSATION', 'DEL_AI_CONVERSATION', 'SET_AI_MESSAGE',
   // Dictation.
