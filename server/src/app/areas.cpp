@@ -12,6 +12,7 @@
 #include "domain/meetings/resolvers.hpp"
 #include "domain/notifications/resolvers.hpp"
 #include "domain/referrals/resolvers.hpp"
+#include "domain/search/resolvers.hpp"
 #include "domain/spaces/resolvers.hpp"
 #include "domain/states/resolvers.hpp"
 #include "domain/tasks/resolvers.hpp"
@@ -42,6 +43,7 @@ constexpr Area kAreas[] = {
     {"notifications", domain::notifications::bind_resolvers},
     {"ai", domain::ai::bind_resolvers},
     {"referrals", domain::referrals::bind_resolvers},
+    {"search", domain::search::bind_resolvers},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "store/database.hpp"
+#include "store/search_sql.hpp"
 #include "store/task_board_migration.hpp"
 
 namespace brisklane::store {
@@ -475,6 +476,7 @@ CREATE TABLE calendar_feeds (
   PRIMARY KEY (user_id, team_id)
 );
 )sql"},
+      {13, "full-text search", search_index_migration_sql()},
   };
   return list;
 }

@@ -183,8 +183,6 @@ const NOT_YET_SERVED = new Set<string>([
   'REMOVE_CALENDAR_ACCOUNT',
   // Notifications: live updates and read marks.
   'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
-  // Search.
-  'GET_SEARCH',
   // Dictation.
   'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION', 'SUB_SPEECH_TRANSCRIPTION',
   // GitHub integration.
