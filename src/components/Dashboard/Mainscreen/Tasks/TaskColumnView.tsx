@@ -1,4 +1,4 @@
-import { memo, useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Virtuoso } from 'react-virtuoso';
 import { useDroppable } from '@dnd-kit/core';
@@ -130,8 +130,15 @@ export function TaskColumnView(props: TaskColumnViewProps) {
 
   const bodyRef = useRef<HTMLElement | null>(null);
   const [scroller, setScroller] = useState<HTMLElement | null>(null);
-  // Zero until the list has measured its first cards; before that the scroller's height says nothing.
-  const [listHeight, setListHeight] = useState(0);
+  // Until the list has measured its first cards, the scroller's height says nothing.
+  const [measured, setMeasured] = useState(false);
+  const onListHeight = useCallback((height: number) => height > 0 && setMeasured(true), []);
+  const onScroller = useCallback(
+    (element: HTMLElement | Window | null) => setScroller(element instanceof HTMLElement ? element : null),
+    [],
+  );
+  // A new object on every render would make the list rebuild its parts each time.
+  const listParts = useMemo(() => ({ Footer: loadingMore ? LoadingCard : undefined }), [loadingMore]);
   const frame = useRef<number | null>(null);
   // At most once per frame; a column whose cards do not fill it counts as scrolled to its end.
   const latestLoadMore = useRef(loadMore);
@@ -147,8 +154,8 @@ export function TaskColumnView(props: TaskColumnViewProps) {
     });
   }, []);
   useEffect(() => {
-    if (board && hasMore && !loadingMore && scroller && listHeight > 0) checkNearEnd();
-  }, [board, hasMore, loadingMore, rawTasks.length, checkNearEnd, scroller, listHeight]);
+    if (board && hasMore && !loadingMore && scroller && measured) checkNearEnd();
+  }, [board, hasMore, loadingMore, rawTasks.length, checkNearEnd, scroller, measured]);
   useEffect(() => () => void (frame.current !== null && cancelAnimationFrame(frame.current)), []);
   useEffect(() => {
     bodyRef.current = scroller;
@@ -276,13 +283,13 @@ export function TaskColumnView(props: TaskColumnViewProps) {
                 data-testid="column-body"
                 data={tasks}
                 increaseViewportBy={400}
-                scrollerRef={(element) => setScroller(element instanceof HTMLElement ? element : null)}
-                totalListHeightChanged={setListHeight}
+                scrollerRef={onScroller}
+                totalListHeightChanged={onListHeight}
                 computeItemKey={(_, task) => task.id}
                 itemContent={(index, task) => (
                   <SortableTask task={task} index={index} columnId={column.id} view="card" showSpace={!spaceId} />
                 )}
-                components={{ Footer: loadingMore ? LoadingCard : undefined }}
+                components={listParts}
               />
             ) : (
               empty
