@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
 
 // The task screen against the real service: boards and lists filled through the
@@ -23,14 +23,13 @@ async function boardWith(
   page: Page,
   columns: string[],
   tasks: { name: string; state: string; priority?: number; deadline?: string | null; mine?: boolean }[],
+  members: string[] = [],
 ): Promise<Board> {
   const me = await gql<{ getUser: { id: string } }>(page, 'query { getUser { id } }');
   const { setProject } = await gql<{ setProject: { id: string } }>(
     page,
-    'mutation ($name: String!) { setProject(name: $name) { id } }',
-    {
-      name: `Board ${++counter}`,
-    },
+    'mutation ($name: String!, $users: [ID!]) { setProject(name: $name, users: $users) { id } }',
+    { name: `Board ${++counter}`, users: members },
   );
   const states: Record<string, string> = {};
   for (const [index, value] of columns.entries()) {
@@ -67,6 +66,13 @@ async function openBoard(page: Page, spaceId: string) {
   await page.getByTestId('tasks-screen').waitFor({ timeout: 20_000 });
 }
 
+/** Reloads the board and waits until its columns have their cards again. */
+async function reloadBoard(page: Page) {
+  await page.reload();
+  await page.getByTestId('tasks-screen').waitFor({ timeout: 20_000 });
+  await page.getByTestId('task-card').first().waitFor({ timeout: 20_000 });
+}
+
 async function chooseDisplay(page: Page, ...entries: string[]) {
   for (const entry of entries) {
     if (!(await page.getByTestId('display-menu').isVisible())) await page.getByTestId('display-button').click();
@@ -78,6 +84,42 @@ async function chooseDisplay(page: Page, ...entries: string[]) {
       .first()
       .click();
   }
+}
+
+/** Two people of one team, each signed in on a page of their own, working in the second one's team. */
+async function colleagues() {
+  const annEmail = await register('Ann');
+  const benEmail = await register('Ben');
+  // Wide enough for every column of a new space, so that a drag never needs the board to scroll.
+  const wide = { viewport: { width: 1600, height: 900 } };
+  const ann = await suite.chrome.newPage(wide);
+  const ben = await suite.chrome.newPage(wide);
+  await signIn(ann, annEmail);
+  const { getTeam } = await gql<{ getTeam: { id: string } }>(ann, '{ getTeam { id } }');
+  await gql(ann, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: benEmail });
+  await signIn(ben, benEmail);
+  const { getUser } = await gql<{ getUser: { id: string } }>(ben, '{ getUser { id } }');
+  await gql(ben, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', { t: getTeam.id, u: getUser.id });
+  return { ann, ben, benId: getUser.id };
+}
+
+const card = (page: Page, name: string) => page.getByTestId('task-card').filter({ hasText: name });
+
+/** Drags with the mouse as a person does: press, a short move to start, then over the target's upper or lower half. */
+async function drag(page: Page, source: Locator, target: Locator, half: 'upper' | 'lower') {
+  const from = (await source.boundingBox())!;
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(from.x + from.width / 2 + 12, from.y + from.height / 2 + 12, { steps: 4 });
+  const to = (await target.boundingBox())!;
+  const x = to.x + to.width / 2;
+  const y = to.y + to.height * (half === 'upper' ? 0.3 : 0.7);
+  await page.mouse.move(x, y, { steps: 20 });
+  // The kit finds the target on the frames after a move; a person rests there before letting go.
+  await page.waitForTimeout(200);
+  await page.mouse.move(x, y + 1);
+  await page.waitForTimeout(100);
+  await page.mouse.up();
 }
 
 const inDays = (days: number) => {
@@ -138,12 +180,16 @@ describe('task board', () => {
     const board = await boardWith(page, ['Todo'], tasks);
     await openBoard(page, board.spaceId);
     const body = column(page, board.states.Todo).getByTestId('column-body');
-    await expect.poll(() => cardNames(page, board.states.Todo).then((names) => names.length)).toBe(10);
-    for (const expected of [20, 25]) {
+    const count = () => column(page, board.states.Todo).getByTestId('column-count').textContent();
+    await expect.poll(count).toBe('10');
+    for (const expected of ['20', '25']) {
       await body.evaluate((element) => element.scrollTo(0, element.scrollHeight));
-      await expect.poll(() => cardNames(page, board.states.Todo).then((names) => names.length)).toBe(expected);
+      await expect.poll(count).toBe(expected);
     }
-    expect((await cardNames(page, board.states.Todo)).at(-1)).toBe('Task 25');
+    // The column draws only the cards on screen, and the last one is there once scrolled to.
+    await body.evaluate((element) => element.scrollTo(0, element.scrollHeight));
+    await expect.poll(async () => (await cardNames(page, board.states.Todo)).at(-1)).toBe('Task 25');
+    expect((await cardNames(page, board.states.Todo)).length).toBeLessThan(25);
   });
 
   it('creates, renames and deletes a column', async () => {
@@ -175,5 +221,124 @@ describe('task board', () => {
     await page.getByRole('dialog').getByRole('button', { name: 'Delete', exact: true }).click();
     await column(page, id).waitFor({ state: 'detached' });
     expect(await page.getByTestId('task-column').count()).toBe(columnsBefore);
+  });
+
+  it('a task dragged to another column and place stays there after a reload and moves for a colleague at once', async () => {
+    const { ann, ben, benId } = await colleagues();
+    const board = await boardWith(
+      ann,
+      ['Todo', 'Doing'],
+      [
+        { name: 'Plan', state: 'Todo' },
+        { name: 'Build', state: 'Todo' },
+        { name: 'Test', state: 'Todo' },
+        { name: 'Design', state: 'Doing' },
+        { name: 'Ship', state: 'Doing' },
+      ],
+      [benId],
+    );
+    await openBoard(ann, board.spaceId);
+    await openBoard(ben, board.spaceId);
+    for (const page of [ann, ben]) await expect.poll(() => cardNames(page, board.states.Doing)).toEqual(['Design', 'Ship']);
+
+    await drag(ann, card(ann, 'Build'), card(ann, 'Ship'), 'upper');
+    await expect.poll(() => cardNames(ann, board.states.Doing)).toEqual(['Design', 'Build', 'Ship']);
+    expect(await cardNames(ann, board.states.Todo)).toEqual(['Plan', 'Test']);
+    await expect.poll(() => cardNames(ben, board.states.Doing)).toEqual(['Design', 'Build', 'Ship']);
+    await expect.poll(() => cardNames(ben, board.states.Todo)).toEqual(['Plan', 'Test']);
+
+    // Within its own column: Plan goes below Test.
+    await drag(ann, card(ann, 'Plan'), card(ann, 'Test'), 'lower');
+    await expect.poll(() => cardNames(ann, board.states.Todo)).toEqual(['Test', 'Plan']);
+
+    await reloadBoard(ann);
+    await expect.poll(() => cardNames(ann, board.states.Doing)).toEqual(['Design', 'Build', 'Ship']);
+    await expect.poll(() => cardNames(ann, board.states.Todo)).toEqual(['Test', 'Plan']);
+    await ann.close();
+    await ben.close();
+  });
+
+  it('a task made by quick-add shows at once and keeps its place when the answer comes; a refused one goes with a toast', async () => {
+    const page = await suite.chrome.newPage();
+    await signIn(page, await register('Dee'));
+    const board = await boardWith(
+      page,
+      ['Todo'],
+      [
+        { name: 'First', state: 'Todo' },
+        { name: 'Second', state: 'Todo' },
+      ],
+    );
+    await openBoard(page, board.spaceId);
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['First', 'Second']);
+
+    // Hold the service's answer back, to see what shows before it.
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => (release = resolve));
+    const isCreation = (request: { method(): string; postData(): string | null }) =>
+      request.method() === 'POST' && (request.postData()?.includes('"SetTask"') ?? false);
+    const service = (url: URL) => url.pathname === '/';
+    await page.route(service, async (route) => {
+      if (isCreation(route.request())) await held;
+      await route.continue();
+    });
+    const todo = column(page, board.states.Todo);
+    await todo.getByTestId('quick-add').click();
+    await todo.getByTestId('quick-add-input').fill('Third');
+    await todo.getByTestId('quick-add-input').press('Enter');
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['First', 'Second', 'Third']);
+    const madeHere = await card(page, 'Third').getAttribute('data-task-id');
+    expect(madeHere).toMatch(/^c[a-z0-9]{24}$/);
+    // The field is empty again and keeps the focus for the next task.
+    expect(await todo.getByTestId('quick-add-input').inputValue()).toBe('');
+    expect(await todo.getByTestId('quick-add-input').evaluate((element) => element === document.activeElement)).toBe(true);
+
+    const answered = page.waitForResponse((response) => isCreation(response.request()));
+    release();
+    await answered;
+    await expect.poll(() => card(page, 'Third').locator('.bl-task__key').textContent()).toMatch(/^BOA-\d+ $/);
+    expect(await cardNames(page, board.states.Todo)).toEqual(['First', 'Second', 'Third']);
+    expect(await card(page, 'Third').getAttribute('data-task-id')).toBe(madeHere);
+    await page.unroute(service);
+
+    // A name the service refuses: the card shows, then leaves, and the service's reason is shown.
+    await todo.getByTestId('quick-add-input').fill('x'.repeat(1001));
+    await todo.getByTestId('quick-add-input').press('Enter');
+    await page.locator('.ts-toast', { hasText: 'Task name is too long' }).waitFor();
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['First', 'Second', 'Third']);
+
+    await reloadBoard(page);
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['First', 'Second', 'Third']);
+    await page.close();
+  });
+
+  it('sets the priority and due date from a card, and renames it from its menu', async () => {
+    const page = await suite.chrome.newPage();
+    await signIn(page, await register('Eve'));
+    const board = await boardWith(page, ['Todo'], [{ name: 'Draft', state: 'Todo' }]);
+    await openBoard(page, board.spaceId);
+    await card(page, 'Draft').waitFor();
+
+    await card(page, 'Draft').getByTestId('priority-button').click();
+    await page.getByTestId('priority-menu').getByRole('menuitem', { name: 'Urgent' }).click();
+    await expect.poll(() => card(page, 'Draft').getByTestId('priority-button').getAttribute('title')).toBe('Urgent');
+    await card(page, 'Draft').getByTestId('due-date-button').click();
+    await page
+      .getByTestId('due-date-menu')
+      .getByRole('menuitem', { name: /^Today/ })
+      .click();
+    await expect.poll(() => card(page, 'Draft').getByTestId('due-date-button').textContent()).toContain('Today');
+
+    await card(page, 'Draft').click({ button: 'right' });
+    await page.getByTestId('task-rename').click();
+    await page.getByTestId('task-rename-input').fill('Final draft');
+    await page.getByTestId('task-rename-input').press('Enter');
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Final draft']);
+
+    await reloadBoard(page);
+    await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Final draft']);
+    expect(await card(page, 'Final draft').getByTestId('priority-button').getAttribute('title')).toBe('Urgent');
+    expect(await card(page, 'Final draft').getByTestId('due-date-button').textContent()).toContain('Today');
+    await page.close();
   });
 });

@@ -93,5 +93,7 @@ row('Scroll one column to its end (1,000 tasks)', 'totalMs');
 row('  longest main-thread task while scrolling', 'longestTask');
 row('  long tasks (over 50 ms) while scrolling', 'longTasks', '');
 row('  longest gap between frames while scrolling', 'longestFrameGap');
-console.log(`Cards shown at the end: ${results.map((r) => `${r.cards}/${r.expected}`).join(', ')}`);
+console.log(
+  `Tasks loaded at the end: ${results.map((r) => `${r.cards}/${r.expected}`).join(', ')}; cards drawn: ${results.map((r) => r.drawn).join(', ')}`,
+);
 console.log('Reference: a frame budget of 16.7 ms; the browser counts tasks over 50 ms as long.');

@@ -56,6 +56,7 @@ function task(index: number) {
     stateProject: { __typename: 'StateType' as const, id: state.id, icon: state.icon, value: state.value },
     files: [],
     users: [{ __typename: 'User' as const, id: USERS[index % USERS.length].id }],
+    followers: [],
     project: { __typename: 'Project' as const, id: SPACE_ID },
     completedAt: new Date().toISOString(),
     recurrentFrequency: null,

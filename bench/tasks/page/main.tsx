@@ -84,18 +84,21 @@ bench.scrollColumn = async (stateId: string) => {
   let longestFrameGap = 0;
   let previous = await frame();
   const start = performance.now();
-  let cards = body.querySelectorAll('[data-testid="task-card"]').length;
+  // The column draws only the cards on screen; its count says how many it has loaded.
+  const loaded = () => Number(column?.querySelector('[data-testid="column-count"]')?.textContent ?? 0);
+  let cards = loaded();
   let idleFrames = 0;
   while (cards < expected && idleFrames < 600) {
     body.scrollTop = body.scrollHeight;
     const now = await frame();
     longestFrameGap = Math.max(longestFrameGap, now - previous);
     previous = now;
-    const count = body.querySelectorAll('[data-testid="task-card"]').length;
+    const count = loaded();
     idleFrames = count === cards ? idleFrames + 1 : 0;
     cards = count;
   }
-  return { cards, expected, totalMs: performance.now() - start, longestTask, longTasks, longestFrameGap };
+  const drawn = body.querySelectorAll('[data-testid="task-card"]').length;
+  return { cards, drawn, expected, totalMs: performance.now() - start, longestTask, longTasks, longestFrameGap };
 };
 
 initializeI18n('en');

@@ -120,6 +120,9 @@ export const taskListData = `
   users {
     id
   }
+  followers {
+    id
+  }
   project {
     id
   }

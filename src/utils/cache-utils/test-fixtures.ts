@@ -22,6 +22,7 @@ export function taskRecord(id: string, fields: Record<string, unknown> = {}): Re
     stateProject: { __typename: 'StateType', id: 'sA', icon: 1, value: 'A' },
     files: [],
     users: [],
+    followers: [],
     project: { __typename: 'Project', id: 'p1' },
     completedAt: null,
     recurrentFrequency: null,

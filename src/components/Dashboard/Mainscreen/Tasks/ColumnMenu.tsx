@@ -1,7 +1,8 @@
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { PICKER_STATE_ICONS } from '@/hooks/states';
 import { StateIcon } from './StateIcon';
+import { useDismiss } from '@/components/basics/Popover';
 
 export interface ColumnMenuProps {
   isSection: boolean;
@@ -27,18 +28,7 @@ export function ColumnMenu({
 }: ColumnMenuProps) {
   const { t } = useTranslation('global');
   const ref = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    const away = (event: MouseEvent) => {
-      if (ref.current && !ref.current.contains(event.target as Node)) onClose();
-    };
-    const escape = (event: KeyboardEvent) => event.key === 'Escape' && onClose();
-    document.addEventListener('mousedown', away);
-    document.addEventListener('keydown', escape);
-    return () => {
-      document.removeEventListener('mousedown', away);
-      document.removeEventListener('keydown', escape);
-    };
-  }, [onClose]);
+  useDismiss(ref, onClose);
   const act = (run: () => void) => () => {
     onClose();
     run();

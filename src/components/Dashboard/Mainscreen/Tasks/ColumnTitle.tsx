@@ -53,6 +53,8 @@ export function ColumnTitle({ stateId, text, editing, onSave, onCancel, onContex
       onFocus={() => (focused.current = true)}
       onKeyDown={(event) => {
         if (!editing) return;
+        // Space and Enter would otherwise start a keyboard drag of the column.
+        event.stopPropagation();
         if (event.key === 'Enter' && !event.shiftKey) {
           event.preventDefault();
           finish(true);

@@ -1,11 +1,16 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { FilterType } from '@/js/types';
+import { Virtuoso } from 'react-virtuoso';
+import { useDroppable } from '@dnd-kit/core';
+import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import type { FilterType, Task } from '@/js/types';
 import { useCollapsedColumnsStore, useTaskBoardStore, PERSONAL_SPACE_KEY } from '@/components/stores';
 import { columnTitle, emptyStatePicture, useTaskStateDelete, useTaskStateUpdate, type TaskColumn } from '@/hooks/states';
 import { useColumnTasks } from '@/hooks/tasks';
 import { ColumnMenu } from './ColumnMenu';
 import { ColumnTitle } from './ColumnTitle';
+import { QuickAdd } from './QuickAdd';
 import { StateIcon } from './StateIcon';
 import { TaskItem } from './TaskItem';
 import { columnVariable } from './column-variable';
@@ -17,7 +22,48 @@ export interface TaskColumnViewProps {
   listId: string | null;
   settings: FilterType;
   statesInSpace: number;
+  /** Makes a task from the column's quick-add field. */
+  onQuickAdd(column: TaskColumn, name: string, loaded: readonly Task[]): void;
+  /** The list view's scrolling element, which the sections' rows are measured against. */
+  scrollParent?: HTMLElement | null;
+  /** Handed to the column's header so that the whole column can be dragged by it. */
+  dragHandle?: DragHandle;
 }
+
+export interface DragHandle {
+  ref(element: HTMLElement | null): void;
+  props: Record<string, unknown>;
+}
+
+/** Data every draggable and drop target of the board carries, read when a drag ends. */
+export type BoardDragData =
+  | { type: 'task'; columnId: string; index: number; task: Task }
+  | { type: 'column-body'; columnId: string }
+  | { type: 'state'; columnId: string };
+
+const SortableTask = memo(function SortableTask(props: {
+  task: Task;
+  index: number;
+  columnId: string;
+  view: 'card' | 'row';
+  showSpace: boolean;
+}) {
+  const { task, index, columnId, view, showSpace } = props;
+  const data: BoardDragData = { type: 'task', columnId, index, task };
+  const { setNodeRef, attributes, listeners, transform, transition, isDragging } = useSortable({ id: task.id, data });
+  const style: CSSProperties = { transform: CSS.Translate.toString(transform), transition };
+  return (
+    <div
+      ref={setNodeRef}
+      style={style}
+      className={`${view === 'card' ? 'bl-column__item' : ''} ${isDragging ? 'bl-dragging' : ''}`}
+      {...attributes}
+      {...listeners}
+    >
+      <TaskItem task={task} view={view} showSpace={showSpace} />
+    </div>
+  );
+});
 
 const LOAD_MORE_DISTANCE = 200;
 
@@ -32,7 +78,8 @@ function Placeholders({ count, view }: { count: number; view: 'card' | 'row' }) 
 }
 
 /** One column of the board, or one section of the list, loading its own tasks page by page. */
-export function TaskColumnView({ column, spaceId, listId, settings, statesInSpace }: TaskColumnViewProps) {
+export function TaskColumnView(props: TaskColumnViewProps) {
+  const { column, spaceId, listId, settings, statesInSpace, onQuickAdd, scrollParent, dragHandle } = props;
   const { t } = useTranslation('global');
   const board = settings.grid;
   const isSection = settings.group === 'section';
@@ -52,6 +99,9 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
   const [menuOpen, setMenuOpen] = useState(false);
   const [editing, setEditing] = useState(false);
   const [open, setOpen] = useState(true);
+  const [adding, setAdding] = useState(false);
+  const dropData: BoardDragData = { type: 'column-body', columnId: column.id };
+  const { setNodeRef: setDropRef, isOver } = useDroppable({ id: `body:${column.id}`, data: dropData });
   const { updateState } = useTaskStateUpdate(spaceId);
   const { handleDeleteState } = useTaskStateDelete();
 
@@ -64,10 +114,12 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
 
   const updateColumnSubtaskCounts = useTaskBoardStore((state) => state.updateColumnSubtaskCounts);
   useEffect(() => {
-    // Read at drop time by dragging; changed in place so that no card redraws for it.
-    useTaskBoardStore.getState().columnTasks[column.id] = rawTasks;
     updateColumnSubtaskCounts(column.id, rawTasks);
   }, [column.id, rawTasks, updateColumnSubtaskCounts]);
+  useEffect(() => {
+    // The tasks as shown, read at drop time; changed in place so that no card redraws for it.
+    useTaskBoardStore.getState().columnTasks[column.id] = tasks;
+  }, [column.id, tasks]);
   useEffect(
     () => () => {
       delete useTaskBoardStore.getState().columnTasks[column.id];
@@ -76,7 +128,17 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     [column.id],
   );
 
-  const bodyRef = useRef<HTMLDivElement>(null);
+  const bodyRef = useRef<HTMLElement | null>(null);
+  const [scroller, setScroller] = useState<HTMLElement | null>(null);
+  // Until the list has measured its first cards, the scroller's height says nothing.
+  const [measured, setMeasured] = useState(false);
+  const onListHeight = useCallback((height: number) => height > 0 && setMeasured(true), []);
+  const onScroller = useCallback(
+    (element: HTMLElement | Window | null) => setScroller(element instanceof HTMLElement ? element : null),
+    [],
+  );
+  // A new object on every render would make the list rebuild its parts each time.
+  const listParts = useMemo(() => ({ Footer: loadingMore ? LoadingCard : undefined }), [loadingMore]);
   const frame = useRef<number | null>(null);
   // At most once per frame; a column whose cards do not fill it counts as scrolled to its end.
   const latestLoadMore = useRef(loadMore);
@@ -92,9 +154,19 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
     });
   }, []);
   useEffect(() => {
-    if (board && hasMore && !loadingMore) checkNearEnd();
-  }, [board, hasMore, loadingMore, rawTasks.length, checkNearEnd]);
+    if (board && hasMore && !loadingMore && scroller && measured) checkNearEnd();
+  }, [board, hasMore, loadingMore, rawTasks.length, checkNearEnd, scroller, measured]);
   useEffect(() => () => void (frame.current !== null && cancelAnimationFrame(frame.current)), []);
+  useEffect(() => {
+    bodyRef.current = scroller;
+    if (!scroller) return;
+    scroller.addEventListener('scroll', checkNearEnd, { passive: true });
+    return () => scroller.removeEventListener('scroll', checkNearEnd);
+  }, [scroller, checkNearEnd]);
+  const taskIds = tasks.map((task) => task.id);
+  const quickAdd = (
+    <QuickAdd icon={column.icon} open={adding} onOpenChange={setAdding} onAdd={(name) => onQuickAdd(column, name, rawTasks)} />
+  );
 
   const title = columnTitle(column.value);
   let titleText = title.key ? t(title.key, title.text) : title.text;
@@ -141,7 +213,7 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
   }
 
   const header = (
-    <div className="bl-column__header">
+    <div className="bl-column__header" ref={dragHandle?.ref} {...dragHandle?.props}>
       {!board && (
         <button type="button" className="bl-column__toggle" aria-expanded={open} onClick={() => setOpen((value) => !value)}>
           {open ? '▾' : '▸'}
@@ -164,6 +236,17 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
         {tasks.length}
       </span>
       <span className="bl-task-row__fill" />
+      {isSection && (
+        <button
+          type="button"
+          className="bl-column__menu-button"
+          aria-label={t('task_actions.quick_task', 'Quick Task')}
+          data-testid="column-add"
+          onClick={() => setAdding(true)}
+        >
+          +
+        </button>
+      )}
       {menuButton}
       {menu}
     </div>
@@ -183,17 +266,37 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
 
   if (board) {
     return (
-      <div className="bl-column" data-testid="task-column" data-column-id={column.id} ref={rootRef}>
+      <div
+        className={`bl-column ${isOver ? 'bl-column--over' : ''}`}
+        data-testid="task-column"
+        data-column-id={column.id}
+        ref={rootRef}
+      >
         {header}
-        <div className="bl-column__body" onScroll={checkNearEnd} ref={bodyRef} data-testid="column-body">
-          {waiting ? (
-            <Placeholders count={5} view="card" />
-          ) : (
-            tasks.map((task) => <TaskItem key={task.id} task={task} view="card" showSpace={!spaceId} />)
-          )}
-          {loadingMore && <Placeholders count={1} view="card" />}
-          {empty}
-        </div>
+        <SortableContext id={column.id} items={taskIds} strategy={verticalListSortingStrategy}>
+          <div className="bl-column__drop" ref={setDropRef}>
+            {waiting ? (
+              <Placeholders count={5} view="card" />
+            ) : tasks.length > 0 ? (
+              <Virtuoso
+                className="bl-column__scroller"
+                data-testid="column-body"
+                data={tasks}
+                increaseViewportBy={400}
+                scrollerRef={onScroller}
+                totalListHeightChanged={onListHeight}
+                computeItemKey={(_, task) => task.id}
+                itemContent={(index, task) => (
+                  <SortableTask task={task} index={index} columnId={column.id} view="card" showSpace={!spaceId} />
+                )}
+                components={listParts}
+              />
+            ) : (
+              empty
+            )}
+          </div>
+        </SortableContext>
+        {quickAdd}
       </div>
     );
   }
@@ -212,11 +315,25 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
               <span className="bl-task-row__w600">{t('general.duedate', 'Due Date')}</span>
             </div>
           )}
-          {waiting ? (
-            <Placeholders count={5} view="row" />
-          ) : (
-            tasks.map((task) => <TaskItem key={task.id} task={task} view="row" showSpace={!spaceId} />)
-          )}
+          <SortableContext id={column.id} items={taskIds} strategy={verticalListSortingStrategy}>
+            <div className="bl-section__drop" ref={setDropRef}>
+              {waiting ? (
+                <Placeholders count={5} view="row" />
+              ) : (
+                tasks.length > 0 && (
+                  <Virtuoso
+                    data={tasks}
+                    customScrollParent={scrollParent ?? undefined}
+                    increaseViewportBy={400}
+                    computeItemKey={(_, task) => task.id}
+                    itemContent={(index, task) => (
+                      <SortableTask task={task} index={index} columnId={column.id} view="row" showSpace={!spaceId} />
+                    )}
+                  />
+                )
+              )}
+            </div>
+          </SortableContext>
           {loadingMore && <Placeholders count={3} view="row" />}
           {hasMore && !loadingMore && !waiting && (
             <button type="button" className="bl-section__more" data-testid="load-more" onClick={() => void loadMore()}>
@@ -224,8 +341,13 @@ export function TaskColumnView({ column, spaceId, listId, settings, statesInSpac
             </button>
           )}
           {empty}
+          {quickAdd}
         </div>
       )}
     </div>
   );
+}
+
+function LoadingCard() {
+  return <Placeholders count={1} view="card" />;
 }

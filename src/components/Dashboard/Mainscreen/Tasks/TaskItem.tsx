@@ -1,9 +1,13 @@
-import { memo } from 'react';
+import { memo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { Project, Task } from '@/js/types';
 import { useTaskBoardStore } from '@/components/stores';
+import { belowElement } from '@/components/basics/Popover';
+import { DueDateDropdown, PriorityDropdown } from '@/components/basics/TaskControls';
 import { BlChat, BlPaperclip } from '@/tessera';
 import { StateIcon } from './StateIcon';
-import { priorityColor, shortDate, taskKey, visibleAssignees } from './task-parts';
+import { useTaskActions, type TaskActions } from './task-actions';
+import { taskKey, visibleAssignees } from './task-parts';
 
 export interface TaskItemProps {
   task: Task;
@@ -24,27 +28,76 @@ function Assignees({ task }: { task: Task }) {
   );
 }
 
-/**
- * A task as a board card or a list row. Neither opens anything yet, so neither offers a
- * click: no pointer, no hover, no button role until the task detail exists.
- */
+/** The name, or a field that saves it on Enter or when left and drops it on Escape. */
+function TaskName({ task, actions }: { task: Task; actions: TaskActions | null }) {
+  const [value, setValue] = useState(task.name ?? '');
+  if (actions?.renamingId !== task.id) return <span className="bl-task__name">{task.name}</span>;
+  const finish = (save: boolean) => {
+    actions.setRenaming(null);
+    const name = value.trim();
+    if (save && name && name !== task.name) void actions.updateTask({ id: task.id, name });
+  };
+  return (
+    <input
+      className="bl-task__rename"
+      data-testid="task-rename-input"
+      autoFocus
+      value={value}
+      onPointerDown={(event) => event.stopPropagation()}
+      onChange={(event) => setValue(event.target.value)}
+      onBlur={() => finish(true)}
+      onKeyDown={(event) => {
+        event.stopPropagation();
+        if (event.key === 'Enter') finish(true);
+        if (event.key === 'Escape') finish(false);
+      }}
+    />
+  );
+}
+
+/** A task as a board card or a list row; right-click or "…" opens its menu. */
 export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskItemProps) {
+  const { t } = useTranslation('global');
+  const actions = useTaskActions();
   const subtasks = useTaskBoardStore((state) => state.subtaskCounts[task.id] ?? 0);
   const space = task.project as Project | null | undefined;
   const key = taskKey(task, space);
-  const due = shortDate(task.deadline);
-  const flag = (
-    <span className="bl-task__priority" style={{ color: priorityColor(task.priority) }} title="Priority">
-      ⚑
-    </span>
+  const update = actions?.updateTask;
+  const priority = <PriorityDropdown task={task} compact update={(value) => void update?.({ id: task.id, priority: value })} />;
+  const due = (
+    <DueDateDropdown
+      place={view === 'card' ? 'taskboard' : 'tasklist'}
+      date={task.deadline}
+      update={(deadline) => void update?.({ id: task.id, deadline })}
+    />
+  );
+  const onContextMenu = (event: React.MouseEvent) => {
+    if (!actions) return;
+    event.preventDefault();
+    actions.openMenu(task, { x: event.clientX, y: event.clientY });
+  };
+  const menuButton = actions && (
+    <button
+      type="button"
+      className="bl-task__menu-button"
+      aria-label={t('task_actions.task_menu', 'Task menu')}
+      data-testid="task-menu-button"
+      onPointerDown={(event) => event.stopPropagation()}
+      onClick={(event) => {
+        event.stopPropagation();
+        actions.openMenu(task, belowElement(event.currentTarget));
+      }}
+    >
+      …
+    </button>
   );
 
   if (view === 'row') {
     return (
-      <div className="bl-task-row" data-testid="task-row" data-task-id={task.id}>
+      <div className="bl-task-row" data-testid="task-row" data-task-id={task.id} onContextMenu={onContextMenu}>
         <StateIcon icon={task.stateProject?.icon} />
         {key && <span className="bl-task__key">{key}</span>}
-        <span className="bl-task__name">{task.name}</span>
+        <TaskName task={task} actions={actions} />
         {task.parentTask?.name && <span className="bl-task__parent">› {task.parentTask.name}</span>}
         {subtasks > 0 && <span className="bl-task__subtasks">{subtasks}</span>}
         <span className="bl-task-row__fill" />
@@ -52,8 +105,9 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
         <span className="bl-task-row__w450">
           <Assignees task={task} />
         </span>
-        <span className="bl-task-row__w500">{flag}</span>
-        <span className="bl-task-row__w600 bl-task__due">{due}</span>
+        <span className="bl-task-row__w500">{priority}</span>
+        <span className="bl-task-row__w600">{due}</span>
+        {menuButton}
       </div>
     );
   }
@@ -61,11 +115,12 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
   const tags = task.tags ?? [];
   const messages = task.messages?.length ?? 0;
   return (
-    <div className="bl-task-card" data-testid="task-card" data-task-id={task.id}>
+    <div className="bl-task-card" data-testid="task-card" data-task-id={task.id} onContextMenu={onContextMenu}>
       {task.parentTask?.name && <div className="bl-task__parent">{task.parentTask.name}</div>}
       <div className="bl-task-card__title">
         {key && <span className="bl-task__key">{key} </span>}
-        <span className="bl-task__name">{task.name}</span>
+        <TaskName task={task} actions={actions} />
+        {menuButton}
       </div>
       {task.logo && <img className="bl-task-card__cover" src={task.logo} alt="" />}
       <div className="bl-task-card__meta">
@@ -86,8 +141,8 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
       </div>
       <div className="bl-task-card__rule" />
       <div className="bl-task-card__meta">
-        {flag}
-        {due && <span className="bl-task__due">{due}</span>}
+        {priority}
+        {due}
         <span className="bl-task-row__fill" />
         <Assignees task={task} />
       </div>

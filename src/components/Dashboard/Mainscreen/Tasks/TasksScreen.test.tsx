@@ -1,9 +1,17 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { VirtuosoMockContext } from 'react-virtuoso';
 import { scriptedClient } from '@/test-support/apollo';
 import { renderWithProviders } from '@/test-support/render';
 import { taskRecord } from '@/utils/cache-utils/test-fixtures';
 import { TasksScreen } from './TasksScreen';
+
+// jsdom has no layout observers; the list view's rows are measured against their scrolling parent.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
 
 const state = (id: string, value: string, position: number) => ({ __typename: 'StateType', id, value, position, icon: 1 });
 
@@ -39,7 +47,13 @@ async function setup(states = [state('sTodo', 'Todo', 1), state('sDoing', 'Doing
         return { data: { getUser: null } };
     }
   });
-  await renderWithProviders(<TasksScreen spaceId="p1" listId={null} />, { client, theme: true });
+  // Virtuoso measures nothing in a page without layout; these sizes stand in for it.
+  await renderWithProviders(
+    <VirtuosoMockContext.Provider value={{ viewportHeight: 600, itemHeight: 60 }}>
+      <TasksScreen spaceId="p1" listId={null} />
+    </VirtuosoMockContext.Provider>,
+    { client, theme: true },
+  );
   return { sent };
 }
 

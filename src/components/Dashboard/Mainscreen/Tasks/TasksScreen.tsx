@@ -1,16 +1,31 @@
-import { useEffect, useMemo } from 'react';
-import { useQuery } from '@apollo/client/react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import { GET_TAGS } from '@/js/queries';
-import type { Tag, User } from '@/js/types';
+import { useNavigate } from 'react-router-dom';
+import type { Project, Task, User } from '@/js/types';
 import { useDashboardStore, useTaskBoardStore } from '@/components/stores';
+import { generateCuid } from '@/hooks/spaces/generate-cuid';
 import { useSpaceData } from '@/hooks/spaces';
-import { useTaskColumns, useTaskStateCreate } from '@/hooks/states';
-import { useDisplay } from '@/hooks/tasks';
+import { useTaskColumns, useTaskStateCreate, type TaskColumn } from '@/hooks/states';
+import {
+  quickAddVariables,
+  rcolor,
+  useDisplay,
+  useTagData,
+  useTaskCreate,
+  useTaskDialogs,
+  useTaskMoveProject,
+  useTaskSubscription,
+  useTaskUpdate,
+} from '@/hooks/tasks';
+import { useTeamCurrent } from '@/hooks/teams';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { useDialog } from '@/tessera';
+import { BoardDnd } from './BoardDnd';
 import { DisplayMenu } from './DisplayMenu';
-import { TaskColumnView } from './TaskColumnView';
+import { TaskActionsContext, type TaskActions } from './task-actions';
+import { TaskColumnView, type DragHandle } from './TaskColumnView';
+import { TaskMenu } from './TaskMenu';
 import './tasks.css';
 
 export interface TasksScreenProps {
@@ -18,10 +33,6 @@ export interface TasksScreenProps {
   spaceId?: string | null;
   /** A list (sprint) id, or `unassigned` for tasks in no list. Read from the route when absent. */
   listId?: string | null;
-}
-
-interface TagsData {
-  getTags: Tag[] | null;
 }
 
 function SkeletonColumns() {
@@ -51,8 +62,9 @@ export function TasksScreen(props: TasksScreenProps) {
   const statesSpaceId = spaceId ?? personalSpace?.id ?? null;
   const { columns, sectionStates, loading } = useTaskColumns(filters.group, spaceId, statesSpaceId);
   const { addSection } = useTaskStateCreate();
-  const { data: tagsData } = useQuery<TagsData>(GET_TAGS, { variables: { project: spaceId }, skip: !spaceId });
-  const tags = tagsData?.getTags ?? [];
+  const { allTags: tags, lists } = useTagData(spaceId);
+  const { team } = useTeamCurrent();
+  useTaskSubscription(team?.id);
   const space = spaces.find((entry) => entry.id === spaceId);
   const members = useMemo(() => {
     if (!space?.users) return users;
@@ -72,7 +84,67 @@ export function TasksScreen(props: TasksScreenProps) {
     });
   }, [hydrate, spaceId, sectionStates, spaces, setModal]);
 
+  const navigate = useNavigate();
+  const { showToast } = useDialog();
+  const { setTask } = useTaskCreate();
+  const { updateTask } = useTaskUpdate();
+  const { handleDeleteTask } = useTaskDialogs();
+  const onMoved = useCallback(
+    (task: Task, target: { id: string; name?: string | null }) =>
+      showToast({
+        variant: 'success',
+        title: t('task_actions.task', 'Task'),
+        description: t('task_actions.task_moved', {
+          name: target.name ?? '',
+          defaultValue: 'Task was successfully moved to {{name}}',
+        }),
+        action: { text: t('general.open', 'Open'), onClick: () => navigate(`/${target.id}/tasks?t=${task.id}`) },
+      }),
+    [showToast, navigate, t],
+  );
+  const { moveProject } = useTaskMoveProject(onMoved);
+  const [menu, setMenu] = useState<{ task: Task; at: { x: number; y: number } } | null>(null);
+  const [renamingId, setRenaming] = useState<string | null>(null);
+  const actions = useMemo<TaskActions>(
+    () => ({ updateTask, openMenu: (task, at) => setMenu({ task, at }), renamingId, setRenaming }),
+    [updateTask, renamingId],
+  );
+  const [listElement, setListElement] = useState<HTMLElement | null>(null);
+
+  const onQuickAdd = useCallback(
+    (column: TaskColumn, name: string, loaded: readonly Task[]) =>
+      void setTask(
+        quickAddVariables({
+          name,
+          group: filters.group,
+          column,
+          tasks: loaded,
+          spaceId,
+          personalSpaceId: personalSpace?.id ?? null,
+          listId,
+          userId,
+          firstStateId: sectionStates[0]?.id ?? null,
+          id: generateCuid(),
+          color: rcolor(),
+        }),
+      ),
+    [setTask, filters.group, spaceId, personalSpace, listId, userId, sectionStates],
+  );
+
   const board = filters.grid;
+  const renderColumn = (column: TaskColumn, dragHandle?: DragHandle) => (
+    <TaskColumnView
+      key={`${filters.group}:${column.id}`}
+      column={column}
+      spaceId={spaceId}
+      listId={listId}
+      settings={filters}
+      statesInSpace={sectionStates.length}
+      onQuickAdd={onQuickAdd}
+      scrollParent={listElement}
+      dragHandle={dragHandle}
+    />
+  );
   return (
     <div
       className="bl-tasks"
@@ -103,32 +175,51 @@ export function TasksScreen(props: TasksScreenProps) {
           currentUserId={userId}
         />
       </div>
-      {loading && columns.length === 0 ? (
-        <SkeletonColumns />
-      ) : (
-        <div className={board ? 'bl-board' : 'bl-list'} data-testid="task-columns">
-          {columns.map((column) => (
-            <TaskColumnView
-              key={`${filters.group}:${column.id}`}
-              column={column}
-              spaceId={spaceId}
-              listId={listId}
-              settings={filters}
-              statesInSpace={sectionStates.length}
-            />
-          ))}
-          {filters.group === 'section' && spaceId && (
-            <button
-              type="button"
-              className="bl-tasks__new-section"
-              data-testid="new-section"
-              onClick={() => addSection(spaceId, sectionStates)}
-            >
-              + {t('general.newsection', 'New Section')}
-            </button>
-          )}
-        </div>
-      )}
+      <TaskActionsContext.Provider value={actions}>
+        {loading && columns.length === 0 ? (
+          <SkeletonColumns />
+        ) : (
+          <BoardDnd
+            board={board}
+            group={filters.group}
+            columns={columns}
+            sectionStates={sectionStates}
+            spaceId={spaceId}
+            updateTask={updateTask}
+            renderColumn={renderColumn}
+          >
+            {(children) => (
+              <div className={board ? 'bl-board' : 'bl-list'} data-testid="task-columns" ref={board ? undefined : setListElement}>
+                {(board || listElement) && children}
+                {filters.group === 'section' && spaceId && (
+                  <button
+                    type="button"
+                    className="bl-tasks__new-section"
+                    data-testid="new-section"
+                    onClick={() => addSection(spaceId, sectionStates)}
+                  >
+                    + {t('general.newsection', 'New Section')}
+                  </button>
+                )}
+              </div>
+            )}
+          </BoardDnd>
+        )}
+        {menu && (
+          <TaskMenu
+            task={menu.task}
+            at={menu.at}
+            onClose={() => setMenu(null)}
+            updateTask={updateTask}
+            onRename={() => setRenaming(menu.task.id)}
+            onDelete={handleDeleteTask}
+            onMove={(task, target: Project) => void moveProject(task, target, userId)}
+            spaces={spaces}
+            lists={lists}
+            members={members}
+          />
+        )}
+      </TaskActionsContext.Provider>
     </div>
   );
 }

@@ -1,0 +1,2 @@
+export { Popover, belowElement, type PopoverProps } from './Popover';
+export { useDismiss } from './use-dismiss';
