@@ -17,4 +17,4 @@ export { useTagData, useTagCreate, useTagUpdate, useTagDelete } from './use-tags
 export { useTaskSubscription } from './use-task-subscription';
 export { convertTime, formatLength } from './convert-time';
 export { taskDeadline, deadlineColor } from './task-dates';
-export { getTagColor } from './tag-colors';
+export { getTagColor } from '@/js/types/colors';

@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { branchName } from './branch-name';
 import { convertTime, estimateSuggestions, formatLength } from './convert-time';
 import { deadlineColor, monthGrid, quickSelectDates, recurrenceAmount, taskDeadline } from './task-dates';
-import { getTagColor } from './tag-colors';
 
 describe('estimates', () => {
   it.each([
@@ -67,10 +66,5 @@ describe('task menu texts', () => {
     );
     expect(branchName({ name: '!!!', idCode: null }, { name: '', key: 'WEB' })).toBe('WEB-000-task');
     expect(branchName({ name: 'A', idCode: '1' }, null)).toBe('TSK-1-a');
-  });
-
-  it('writes a tag in the text colour of its background', () => {
-    expect(getTagColor('#E6E6E6')).toBe('#5DDF32');
-    expect(getTagColor('#123456')).toBe('#09323Ade');
   });
 });
