@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { gql, registeredAccount, sharedServiceAndBrowser, signIn } from './support';
+import { gql, sharedServiceAndBrowser, colleagues as twoColleagues } from './support';
 
 // Two people of one team chatting through the real service: what one sends reaches the other
 // at once, with the unread figure in the chat list and the window title.
@@ -15,21 +15,8 @@ const thread = (page: Page) => page.getByTestId('thread-view');
 
 /** Ada and Bob, signed in on pages of their own, members of Ada's team. */
 async function colleagues() {
-  const adaEmail = await registeredAccount(suite.server, { firstname: 'Ada' });
-  const bobEmail = await registeredAccount(suite.server, { firstname: 'Bob' });
-  const ada = await suite.chrome.newPage();
-  const bob = await suite.chrome.newPage();
-  await signIn(ada, suite.server, adaEmail);
-  const { getTeam } = await gql<{ getTeam: { id: string } }>(ada, '{ getTeam { id } }');
-  await gql(ada, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: bobEmail });
-
-  await signIn(bob, suite.server, bobEmail);
-  const { getUser: bobUser } = await gql<{ getUser: { id: string } }>(bob, '{ getUser { id } }');
-  await gql(bob, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
-    t: getTeam.id,
-    u: bobUser.id,
-  });
-  return { ada, bob, bobUser };
+  const { first: ada, second: bob, secondId } = await twoColleagues(suite.server, suite.chrome, ['Ada', 'Bob']);
+  return { ada, bob, bobUser: { id: secondId } };
 }
 
 /** Sends `text` from the page's user to the person `to`, starting their conversation; its id. */

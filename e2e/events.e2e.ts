@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { gql, registeredAccount, sharedServiceAndBrowser, signIn } from './support';
+import { sharedServiceAndBrowser, colleagues as twoColleagues } from './support';
 
 // Two people of one team and their agendas: an event one of them schedules, changes or deletes
 // follows in the other's agenda as it happens.
@@ -11,19 +11,7 @@ const agendaTitles = (page: Page) => page.getByTestId('agenda').locator('.bl-age
 
 /** Ada and Bob, signed in on pages of their own, members of Ada's team. */
 async function colleagues() {
-  const adaEmail = await registeredAccount(suite.server, { firstname: 'Ada' });
-  const bobEmail = await registeredAccount(suite.server, { firstname: 'Bob' });
-  const ada = await suite.chrome.newPage();
-  const bob = await suite.chrome.newPage();
-  await signIn(ada, suite.server, adaEmail);
-  const { getTeam } = await gql<{ getTeam: { id: string } }>(ada, '{ getTeam { id } }');
-  await gql(ada, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: bobEmail });
-  await signIn(bob, suite.server, bobEmail);
-  const { getUser: bobUser } = await gql<{ getUser: { id: string } }>(bob, '{ getUser { id } }');
-  await gql(bob, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
-    t: getTeam.id,
-    u: bobUser.id,
-  });
+  const { first: ada, second: bob } = await twoColleagues(suite.server, suite.chrome, ['Ada', 'Bob']);
   return { ada, bob };
 }
 

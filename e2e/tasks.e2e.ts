@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
-import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt } from './support';
+import { gql, registeredAccount, sharedServiceAndBrowser, signIn as signInAt, colleagues as twoColleagues } from './support';
 
 // The task screen against the real service: boards and lists filled through the
 // service's own task and column operations, driven as a user would.
@@ -86,21 +86,12 @@ async function chooseDisplay(page: Page, ...entries: string[]) {
   }
 }
 
-/** Two people of one team, each signed in on a page of their own, working in the second one's team. */
+/** Two people of one team, each signed in on a page of their own, working in the first one's team. */
 async function colleagues() {
-  const annEmail = await register('Ann');
-  const benEmail = await register('Ben');
   // Wide enough for every column of a new space, so that a drag never needs the board to scroll.
   const wide = { viewport: { width: 1600, height: 900 } };
-  const ann = await suite.chrome.newPage(wide);
-  const ben = await suite.chrome.newPage(wide);
-  await signIn(ann, annEmail);
-  const { getTeam } = await gql<{ getTeam: { id: string } }>(ann, '{ getTeam { id } }');
-  await gql(ann, 'mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: benEmail });
-  await signIn(ben, benEmail);
-  const { getUser } = await gql<{ getUser: { id: string } }>(ben, '{ getUser { id } }');
-  await gql(ben, 'mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', { t: getTeam.id, u: getUser.id });
-  return { ann, ben, benId: getUser.id };
+  const { first: ann, second: ben, secondId: benId } = await twoColleagues(suite.server, suite.chrome, ['Ann', 'Ben'], wide);
+  return { ann, ben, benId };
 }
 
 const card = (page: Page, name: string) => page.getByTestId('task-card').filter({ hasText: name });

@@ -15,4 +15,6 @@ export {
 } from './accounts';
 export type { GraphqlAnswer, NewAccount } from './accounts';
 export { sharedServiceAndBrowser } from './suite';
+export { colleagues } from './colleagues';
+export type { Colleagues } from './colleagues';
 export type { SuiteOptions, SuiteServices } from './suite';
