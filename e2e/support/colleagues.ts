@@ -1,4 +1,5 @@
 import type { Browser, Page } from 'playwright-core';
+import type { RunningBrowser } from './browser';
 import { gql, registeredAccount, signIn } from './accounts';
 import type { RunningServer } from './server';
 
@@ -14,9 +15,9 @@ export interface Colleagues {
  */
 export async function colleagues(
   server: RunningServer,
-  browser: Browser,
+  browser: RunningBrowser,
   names: [string, string],
-  pageOptions: Parameters<Browser['newPage']>[0] = {},
+  pageOptions: Parameters<Browser['newContext']>[0] = {},
 ): Promise<Colleagues> {
   const firstEmail = await registeredAccount(server, { firstname: names[0] });
   const secondEmail = await registeredAccount(server, { firstname: names[1] });
