@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useTranslation } from 'react-i18next';
 import type { ChatKind } from '@/js/types';
-import { useAiConversationDelete } from '@/hooks/chats';
+import { useAiConversationDelete } from '@/hooks/ai';
 import { Menu, MenuItem } from '@/components/Dashboard/Layout/Menu';
 
 export interface ChatMenuProps {
@@ -15,7 +15,7 @@ export interface ChatMenuProps {
 export function ChatMenu({ menu, id, type }: ChatMenuProps) {
   const { t } = useTranslation('global');
   const navigate = useNavigate();
-  const deleteConversation = useAiConversationDelete();
+  const { deleteAiConversation } = useAiConversationDelete();
   const [open, setOpen] = useState(false);
   const act = (action: () => void) => () => {
     setOpen(false);
@@ -40,7 +40,11 @@ export function ChatMenu({ menu, id, type }: ChatMenuProps) {
       </button>
       <Menu open={open} onClose={() => setOpen(false)} placement="below-end">
         <MenuItem onSelect={act(() => navigate(`/chats/${id}`))}>{t('general.open', 'Open')}</MenuItem>
-        {type === 'ai' && <MenuItem onSelect={act(() => void deleteConversation(id))}>{t('general.delete', 'Delete')}</MenuItem>}
+        {type === 'ai' && (
+          <MenuItem onSelect={act(() => void deleteAiConversation({ variables: { id } }))}>
+            {t('general.delete', 'Delete')}
+          </MenuItem>
+        )}
       </Menu>
     </span>
   );

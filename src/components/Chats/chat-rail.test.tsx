@@ -11,10 +11,8 @@ const deleteConversation = vi.fn(() => Promise.resolve(null));
 const chat = (id: string, type: ChatItemType['type'], unread = 0) => ({ id, name: `Chat ${id}`, type, unread }) as ChatItemType;
 let allChats: ChatItemType[] = [];
 
-vi.mock('@/hooks/chats', () => ({
-  useChatData: () => ({ allChats, loading: false }),
-  useAiConversationDelete: () => deleteConversation,
-}));
+vi.mock('@/hooks/chats', () => ({ useChatData: () => ({ allChats, loading: false }) }));
+vi.mock('@/hooks/ai', () => ({ useAiConversationDelete: () => ({ deleteAiConversation: deleteConversation }) }));
 
 function Where() {
   return <output data-testid="where">{useLocation().pathname}</output>;
@@ -88,7 +86,7 @@ describe('chat menu', () => {
     renderAt('/overview', <ChatMenu menu="dropdownmenu" id="x" type="ai" />);
     fireEvent.click(screen.getByRole('button', { name: 'Chat menu' }));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Delete' }));
-    expect(deleteConversation).toHaveBeenCalledWith('x');
+    expect(deleteConversation).toHaveBeenCalledWith({ variables: { id: 'x' } });
     expect(screen.queryByRole('menu')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Chat menu' }));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Open' }));

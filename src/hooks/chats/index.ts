@@ -7,4 +7,3 @@ export { useChatLastViewed } from './use-chat-last-viewed';
 export { usePrivatsData } from './use-privats-data';
 export { useChatSubscriptions } from './use-chat-subscriptions';
 export { bodyToPlainText } from './block-text';
-export { useAiConversationDelete } from './use-ai-conversation-delete';
