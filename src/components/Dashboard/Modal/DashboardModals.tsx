@@ -13,6 +13,7 @@ import { SpaceDialog } from './SpaceDialog';
 const NewStory = lazyWithRetry(() => import('@/components/stories/NewStory'));
 const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
+const Search = lazyWithRetry(() => import('./Search/Search'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -53,7 +54,9 @@ function CurrentModal() {
       return <Phone onClose={close} />;
     case 'figma':
       return <Embeded link={typeof modal.file === 'string' ? modal.file : ''} onClose={close} />;
-    // The task, event, calendar-sync, search and onboarding dialogs are not in this client yet:
+    case 'search':
+      return <Search />;
+    // The task, event, calendar-sync and onboarding dialogs are not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;
