@@ -21,11 +21,7 @@ export interface ResultsProps {
 }
 
 function Bold({ text, search }: { text: string; search: string }) {
-  return (
-    <>
-      {replaceBold(text, search).map((s, i) => (s.bold ? <b key={i}>{s.text}</b> : <span key={i}>{s.text}</span>))}
-    </>
-  );
+  return <>{replaceBold(text, search).map((s, i) => (s.bold ? <b key={i}>{s.text}</b> : <span key={i}>{s.text}</span>))}</>;
 }
 
 function HitIcon({ hit }: { hit: SearchHit }) {

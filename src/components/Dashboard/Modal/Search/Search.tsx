@@ -125,7 +125,12 @@ export default function Search() {
             onChange={(e) => type(e.target.value)}
           />
           {text ? (
-            <button type="button" className="bl-search-clear" aria-label={t('global_search.clear-text', 'Clear search')} onClick={clearText}>
+            <button
+              type="button"
+              className="bl-search-clear"
+              aria-label={t('global_search.clear-text', 'Clear search')}
+              onClick={clearText}
+            >
               ×
             </button>
           ) : (
@@ -149,7 +154,12 @@ export default function Search() {
           <DayButton label={t('global_search.date-from', 'From')} value={startdate} onChange={setStartdate} />
           <DayButton label={t('global_search.date-to', 'To')} value={enddate} onChange={setEnddate} />
           <span className="bl-search-popover-anchor">
-            <button type="button" className="bl-search-chip bl-search-space" data-active={space ? 'true' : 'false'} onClick={() => setSpacesOpen(!spacesOpen)}>
+            <button
+              type="button"
+              className="bl-search-chip bl-search-space"
+              data-active={space ? 'true' : 'false'}
+              onClick={() => setSpacesOpen(!spacesOpen)}
+            >
               {chosenSpace ? (
                 <>
                   <span className="bl-search-avatar" style={{ background: chosenSpace.color ?? undefined }}>
@@ -167,7 +177,13 @@ export default function Search() {
                   {t('global_search.any-space', 'Any space')}
                 </button>
                 {spaces.map((s) => (
-                  <button key={s.id} type="button" role="option" aria-selected={space === s.id} onClick={() => (setSpace(s.id), setSpacesOpen(false))}>
+                  <button
+                    key={s.id}
+                    type="button"
+                    role="option"
+                    aria-selected={space === s.id}
+                    onClick={() => (setSpace(s.id), setSpacesOpen(false))}
+                  >
                     {s.name}
                   </button>
                 ))}
