@@ -16,6 +16,7 @@ const NewStory = lazyWithRetry(() => import('@/components/stories/NewStory'));
 const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
+const Search = lazyWithRetry(() => import('./Search/Search'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -64,7 +65,9 @@ function CurrentModal() {
           onClose={close}
         />
       );
-    // The task, calendar-sync, search and onboarding dialogs are not in this client yet:
+    case 'search':
+      return <Search />;
+    // The task, calendar-sync and onboarding dialogs are not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;
