@@ -2,7 +2,6 @@ import { Suspense, useRef } from 'react';
 import { useLocation } from 'react-router-dom';
 import { useDashboardStore } from '@/components/stores';
 import { clampSlidebarWidth } from '@/components/stores/slidebar-width';
-import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
 import { lazyWithRetry } from '@/utils/startup/lazy-with-retry';
 import { slidebarOpen } from './slidebar-resize';
 import { SlideChat } from './SlideChat';
