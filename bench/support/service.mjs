@@ -76,7 +76,8 @@ function cookieClient(url) {
 
 /**
  * Starts the service, signs a new member up and in, and gives them a team and a space.
- * `token` is the socket access token; `stop()` ends the service and removes its data.
+ * `token` is the socket access token; `dataDir` holds its database; `stop()` ends the service
+ * and removes its data.
  */
 export async function startBenchService(name) {
   const port = await freePort();
@@ -100,6 +101,7 @@ export async function startBenchService(name) {
   return {
     port,
     pid: child.pid,
+    dataDir,
     gql,
     space: setProject.id,
     token: decodeURIComponent(cookies.get('ws-access-token')),

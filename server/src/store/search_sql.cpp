@@ -1,5 +1,7 @@
 #include "store/search_sql.hpp"
 
+#include <vector>
+
 namespace brisklane::store {
 
 namespace {
@@ -86,7 +88,9 @@ std::string filters(const std::string& created) {
 
 // Title matches count more than matches in the text.
 constexpr const char* kScore = "bm25(search_text, 4.0, 1.0) AS score";
-constexpr const char* kSnippet = "snippet(search_text, 1, '', '', '...', 24)";
+// Where a hit shows a snippet of its text; the snippet itself is cut only for the hits that
+// make the page, since cutting one means reading the whole text again.
+constexpr const char* kSnippet = "NULL";
 constexpr const char* kSpace =
     "p.id AS project, p.name AS project_title, p.logo AS project_logo, p.color AS project_color";
 
@@ -102,6 +106,7 @@ struct HitColumns {
   const char* description;
   const char* message_id;
   const char* message_type;
+  const char* snippet_in;  // 'description', 'both' (title too) or NULL
 };
 
 std::string hit_select(const HitColumns& c) {
@@ -109,12 +114,13 @@ std::string hit_select(const HitColumns& c) {
          " AS logo, " + c.color + " AS color, " + c.title + " AS title, " + c.emoji +
          " AS emoji, " + c.created_at + " AS created_at, " + c.description + " AS description, " +
          kSpace + ", " + c.message_id + " AS message_id, " + c.message_type +
-         " AS message_type, NULL AS link, " + kScore + kHitOf;
+         " AS message_type, NULL AS link, " + c.snippet_in +
+         " AS snippet_in, search_text.rowid AS entry, " + kScore + kHitOf;
 }
 
 std::string task_select() {
   return hit_select({"'Task'", "t.id", "t.logo", "t.color", "t.name", "NULL", "t.created_at",
-                     kSnippet, "NULL", "NULL"}) +
+                     kSnippet, "NULL", "NULL", "'description'"}) +
          "'task' JOIN tasks t ON t.id = e.record_id JOIN projects p ON p.id = t.project_id "
          "WHERE search_text MATCH ? AND p.team_id = ? AND p.id IN (" +
          kMySpace + ")" + filters("t.created_at");
@@ -122,7 +128,7 @@ std::string task_select() {
 
 std::string doc_select() {
   return hit_select({"'Workspace'", "w.id", "NULL", "NULL", "w.title", "w.emoji", "w.created_at",
-                     kSnippet, "NULL", "NULL"}) +
+                     kSnippet, "NULL", "NULL", "'description'"}) +
          "'doc' JOIN walls w ON w.id = e.record_id LEFT JOIN projects p ON p.id = w.project_id "
          "WHERE search_text MATCH ? AND w.team_id = ? AND (w.project_id IN (" +
          kMySpace + ") OR (w.project_id IS NULL AND w.author_id = ?))" + filters("w.created_at");
@@ -130,7 +136,7 @@ std::string doc_select() {
 
 std::string file_select() {
   return hit_select({"'File'", "f.id", "NULL", "NULL", "f.name", "NULL", "f.created_at", "NULL",
-                     "NULL", "NULL"}) +
+                     "NULL", "NULL", "NULL"}) +
          "'file' JOIN files f ON f.id = e.record_id LEFT JOIN projects p ON p.id = "
          "COALESCE(f.project_id, (SELECT project_id FROM tasks WHERE id = f.task_id)) "
          "WHERE search_text MATCH ? AND f.team_id = ? AND (f.project_id IN (" +
@@ -149,7 +155,8 @@ std::string message_select() {
                      kSnippet, "COALESCE(m.project_id, m.task_id, m.privat_id, m.meetingroom_id)",
                      "CASE WHEN m.project_id IS NOT NULL THEN 'space' WHEN m.task_id IS NOT NULL "
                      "THEN 'task_comment' WHEN m.privat_id IS NOT NULL THEN 'chat' ELSE "
-                     "'meeting' END"}) +
+                     "'meeting' END",
+                     "'both'"}) +
          "'message' JOIN messages m ON m.id = e.record_id LEFT JOIN projects p ON p.id = "
          "COALESCE(m.project_id, (SELECT project_id FROM tasks WHERE id = m.task_id), (SELECT "
          "project_id FROM meetingrooms WHERE id = m.meetingroom_id)) WHERE search_text MATCH ? "
@@ -183,6 +190,22 @@ CREATE VIRTUAL TABLE search_text USING fts5(title, body,
     return out;
   }();
   return sql;
+}
+
+std::string search_sql(const std::vector<SearchKind>& kinds) {
+  std::string branches;
+  for (SearchKind kind : kinds) {
+    if (!branches.empty()) branches += " UNION ALL ";
+    branches += search_select_sql(kind);
+  }
+  return "SELECT type, id, logo, color, CASE WHEN snippet_in = 'both' THEN cut ELSE title END AS "
+         "title, emoji, created_at, CASE WHEN snippet_in IS NULL THEN description ELSE cut END AS "
+         "description, project, project_title, project_logo, project_color, message_id, "
+         "message_type, link FROM (SELECT h.*, CASE WHEN h.snippet_in IS NOT NULL THEN (SELECT "
+         "snippet(search_text, 1, '', '', '...', 24) FROM search_text WHERE search_text MATCH ? "
+         "AND search_text.rowid = h.entry) END AS cut FROM (" +
+         branches +
+         " ORDER BY score, created_at DESC LIMIT ?) AS h) ORDER BY score, created_at DESC";
 }
 
 const std::string& search_select_sql(SearchKind kind) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace brisklane::store {
 
@@ -14,6 +15,11 @@ const std::string& search_index_migration_sql();
 
 // Kinds of searchable record, as the query statements name them.
 enum class SearchKind { Task, Document, File, Message };
+
+// The whole search over the kinds given, best hits first. Its parameters, in order: the match
+// expression (for the snippets), then each kind's parameters (below) in the order given, then
+// the number of hits wanted. Snippets are cut only for the hits returned.
+std::string search_sql(const std::vector<SearchKind>& kinds);
 
 // One SELECT over the index for one kind, with the caller's visibility and the filters in its
 // WHERE clause, so that a LIMIT applied to the union only ever counts visible hits. Its

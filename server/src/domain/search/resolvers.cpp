@@ -86,19 +86,16 @@ json get_search(const ResolveInfo& info) {
   auto team = current_team_of(db, me);
   if (!match || !team) return json::array();
 
-  std::string sql;
-  store::Params params;
+  store::Params params{*match};
   for (SearchKind kind : kinds) {
-    if (!sql.empty()) sql += " UNION ALL ";
-    sql += store::search_select_sql(kind);
     params.push_back(*match);
     params.push_back(*team);
     for (int i = 0; i < store::search_caller_parameter_count(kind); ++i) params.push_back(me);
-    for (const store::Value& filter : {space, space, start, start, end, end})
-      params.push_back(filter);
+    for (const store::Value& filter : {space, start, end})
+      for (int twice = 0; twice < 2; ++twice) params.push_back(filter);
   }
-  sql += " ORDER BY score, created_at DESC LIMIT ?";
   params.push_back(kMaxHits);
+  const std::string sql = store::search_sql(kinds);
   return records_from_rows(kHitFields, db.query(sql, params));
 }
 
