@@ -2,7 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useMutation, useQuery } from '@apollo/client/react';
 import { GET_CALENDAR_FEED, RENEW_CALENDAR_FEED, REVOKE_CALENDAR_FEED } from '@/js/queries';
-import { useCopyLink } from '@/hooks/docs/use-copy-link';
+import { useCopyLink } from '@/hooks/use-copy-link';
 import { settleMutation } from '@/utils/apollo/settle-mutation';
 
 interface Feed {
