@@ -1,7 +1,7 @@
 // Global search over a large team: a fresh service's database is filled with 100,000 chat
 // messages and 20,000 tasks (a fifth of them in a space the searcher is not in), then getSearch
 // is asked over HTTP for common, rare, multi-word and prefix queries.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import { percentile, startBenchService } from '../support/service.mjs';
 
@@ -10,10 +10,12 @@ const TASKS = Number(process.env.BENCH_TASKS ?? 20_000);
 const RUNS = Number(process.env.BENCH_RUNS ?? 40);
 const VOCABULARY = 5_000;
 
-// A seeded generator, so every run searches the same text.
+// A seeded generator, so every run searches the same text. The product is taken in 32-bit
+// integers: in doubles it loses its low bits and the sequence repeats after some 16,000 draws,
+// which leaves most of the vocabulary unused.
 let seed = 42;
 const random = () => {
-  seed = (seed * 1_103_515_245 + 12_345) % 2_147_483_648;
+  seed = (Math.imul(seed, 1_103_515_245) + 12_345) & 0x7fffffff;
   return seed / 2_147_483_648;
 };
 const syllables = ['ka', 'lo', 'mi', 'ren', 'to', 'sa', 'vel', 'di', 'nor', 'pe', 'qua', 'zu', 'bri', 'fen', 'gor'];
@@ -67,10 +69,22 @@ function fillSql({ team, space, hidden, user }) {
   return lines.join('\n');
 }
 
+// Runs without blocking: a fill takes longer than the service keeps an idle connection open,
+// and only a running event loop lets the HTTP client see that close and drop the socket
+// instead of sending the next request into it.
 function sqlite(database, sql) {
-  const run = spawnSync('sqlite3', ['-batch', database], { input: sql, encoding: 'utf8', maxBuffer: 1 << 30 });
-  if (run.status !== 0) throw new Error(`sqlite3 failed: ${run.stderr}`);
-  return run.stdout.trim();
+  return new Promise((resolve, reject) => {
+    const run = spawn('sqlite3', ['-batch', database], { stdio: ['pipe', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    run.stdout.setEncoding('utf8').on('data', (d) => (stdout += d));
+    run.stderr.setEncoding('utf8').on('data', (d) => (stderr += d));
+    run.on('error', reject);
+    run.on('close', (status) => (status === 0 ? resolve(stdout.trim()) : reject(new Error(`sqlite3 failed: ${stderr}`))));
+    // sqlite3 that stops early closes its input; its exit status and message tell why.
+    run.stdin.on('error', () => {});
+    run.stdin.end(sql);
+  });
 }
 
 const service = await startBenchService('search');
@@ -79,11 +93,9 @@ try {
   const database = join(service.dataDir, 'brisklane.db');
   let started = performance.now();
   // The team the space was made in: the session cookie may still name the sign-up team.
-  const team = sqlite(database, `SELECT team_id FROM projects WHERE id = ${quote(service.space)};`);
-  sqlite(database, fillSql({ team, space: service.space, hidden: hex(0xc0ffee), user: user.id }));
+  const team = await sqlite(database, `SELECT team_id FROM projects WHERE id = ${quote(service.space)};`);
+  await sqlite(database, fillSql({ team, space: service.space, hidden: hex(0xc0ffee), user: user.id }));
   const fillSeconds = (performance.now() - started) / 1000;
-  // The connection kept from before the fill may have been closed by the service while idle.
-  await service.gql('{ __typename }').catch(() => {});
 
   const query =
     'query GetSearch($text: String, $filter: String, $startdate: DateTime, $enddate: DateTime, $space: ID) { getSearch(text: $text, filter: $filter, startdate: $startdate, enddate: $enddate, space: $space) { id type title description project messageId messageType createdAt } }';
@@ -118,12 +130,12 @@ try {
   console.log(`all ${all.length} requests: p50 ${percentile(all, 50).toFixed(1)} ms, p99 ${percentile(all, 99).toFixed(1)} ms`);
 
   const indexBytes = Number(
-    sqlite(
+    await sqlite(
       database,
       "SELECT SUM(pgsize) FROM dbstat WHERE name LIKE 'search\\_%' ESCAPE '\\' OR name LIKE 'sqlite_autoindex_search\\_%' ESCAPE '\\';",
     ),
   );
-  const totalBytes = Number(sqlite(database, 'SELECT SUM(pgsize) FROM dbstat;'));
+  const totalBytes = Number(await sqlite(database, 'SELECT SUM(pgsize) FROM dbstat;'));
   console.log(
     `search index on disk: ${(indexBytes / 1048576).toFixed(1)} MiB of ${(totalBytes / 1048576).toFixed(1)} MiB in the database`,
   );

@@ -87,6 +87,13 @@ export async function startBenchService(name) {
     ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--client-dir', join(ROOT, 'dist'), '--log-level', 'warn'],
     { stdio: ['ignore', 'ignore', 'inherit'] },
   );
+  // A service that ends on its own has crashed: say how, since the benchmark itself only sees
+  // a dropped connection.
+  const exited = new Promise((r) => child.once('exit', r));
+  let stopping = false;
+  child.once('exit', (code, signal) => {
+    if (!stopping) console.error(`the service ended unexpectedly (${signal ?? `exit status ${code}`})`);
+  });
   const url = `http://127.0.0.1:${port}`;
   await waitUntilAnswering(url);
   const { gql, cookies } = cookieClient(url);
@@ -107,8 +114,9 @@ export async function startBenchService(name) {
     token: decodeURIComponent(cookies.get('ws-access-token')),
     user: cookies.get('user'),
     async stop() {
+      stopping = true;
       child.kill('SIGTERM');
-      await new Promise((r) => child.once('exit', r));
+      await exited;
       rmSync(dataDir, { recursive: true, force: true });
     },
   };
