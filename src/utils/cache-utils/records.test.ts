@@ -136,8 +136,8 @@ describe('messages', () => {
     writeList(cache, 'getAiConversations', 'ConversationAi', null, [{ id: 'a1', lastMessage: null }]);
     updateMessageAICache(cache, { id: 'x1', createdAt: 'T1' }, 'a1');
     updateMessageAICache(cache, { id: 'x1', createdAt: 'T1' }, 'a1');
-    expect(idsIn(cache, 'getAiMessages({"aiconversation":"a1"})')).toEqual(['x1', 'x0']);
-    expect(idsIn(cache, 'getAiMessages({"aiconversation":"a2"})')).toEqual([]);
+    expect(idsIn(cache, 'getAiMessages:{"aiconversation":"a1"}')).toEqual(['x1', 'x0']);
+    expect(idsIn(cache, 'getAiMessages:{"aiconversation":"a2"}')).toEqual([]);
     expect(record(cache, 'ConversationAi:a1')?.lastMessage).toBe('T1');
   });
 });
