@@ -2,6 +2,9 @@
 // it, and nobody else, of the same team or another, reads, writes or deletes it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/client_documents.hpp"
 #include "support/service_fixture.hpp"
 
@@ -30,6 +33,8 @@ TEST(AiConversations, StartAskAndDeleteAsTheOwner) {
   Assistants s;
   std::string first = s.start(s.ada);
   std::string second = s.start(s.ada);
+  // Times are kept to the millisecond: the question must come after the second conversation.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
   json asked = s.say(s.ada, first, "How do I plan a sprint?");
   EXPECT_EQ(asked["type"], "user");
   EXPECT_EQ(asked["body"], "How do I plan a sprint?");
