@@ -41,6 +41,24 @@ async function openEditor(page: Page, path: string) {
 
 const editorText = (page: Page) => editorOf(page).innerText();
 
+/**
+ * Waits until the service has stored `text` in the document's content. The public page shows
+ * the stored copy, which follows the room a moment after it settles.
+ */
+async function storedContent(page: Page, docId: string, text: string) {
+  await expect
+    .poll(
+      async () =>
+        (
+          await gql<{ getWall: { description: string | null } }>(page, 'query ($id: ID!) { getWall(id: $id) { description } }', {
+            id: docId,
+          })
+        ).getWall.description ?? '',
+      { timeout: 20_000 },
+    )
+    .toContain(text);
+}
+
 describe('documents', () => {
   it('two people write in one document at once, see each other, and the text outlives a restart', async () => {
     const ann = await signedIn('Ann');
@@ -127,20 +145,7 @@ describe('documents', () => {
     await editorOf(ann.page).click();
     await ann.page.keyboard.type('Welcome aboard');
     await ann.page.locator('#text-area').filter({ hasText: 'Handbook' }).waitFor();
-    // The public page shows what the service has stored, which follows the room once it settles.
-    await expect
-      .poll(
-        async () =>
-          (
-            await gql<{ getWall: { description: string | null } }>(
-              ann.page,
-              'query ($id: ID!) { getWall(id: $id) { description } }',
-              { id: docId },
-            )
-          ).getWall.description ?? '',
-        { timeout: 20_000 },
-      )
-      .toContain('Welcome aboard');
+    await storedContent(ann.page, docId, 'Welcome aboard');
 
     // Sharing through the document's menu.
     await ann.page.getByRole('button', { name: '…' }).first().click();
@@ -214,6 +219,7 @@ describe('documents', () => {
     }
 
     await gql(ann.page, 'mutation ($wall: ID!) { updateWall(wall: $wall, shared: true) { id } }', { wall: docId });
+    await storedContent(ann.page, docId, `/docs/${space}/${docId}/`);
     const visitor = await suite.chrome.newPage();
     await visitor.goto(`${suite.server.url}/share/doc/${docId}`);
     await expect.poll(() => loadedPicture(visitor), { timeout: 20_000 }).toHaveLength(1);
