@@ -24,14 +24,27 @@ std::vector<std::string> ids_of(const std::vector<store::Row>& rows) {
   return out;
 }
 
-}  // namespace
+// The caller's reach to the task the operation names in `task`: refused unless they may see it.
+struct TaskInReach {
+  RequestContext& ctx;
+  store::Database& db;
+  const std::string& me;
+  std::string id;
+};
 
-json del_task(const ResolveInfo& info) {
+TaskInReach task_in_reach(const ResolveInfo& info) {
   auto& ctx = context_of(info);
   auto& db = ctx.services->db;
   const std::string& me = require_user(ctx);
   std::string id = id_arg(info, "task").value_or("");
   visible_task_project(db, me, id);
+  return {ctx, db, me, std::move(id)};
+}
+
+}  // namespace
+
+json del_task(const ResolveInfo& info) {
+  auto [ctx, db, me, id] = task_in_reach(info);
   bool with_subtasks = bool_arg(info, "delSubtasks").value_or(false);
 
   json deleted = *load_task(db, id);
@@ -86,11 +99,7 @@ json duplicate_task(const ResolveInfo& info) {
 }
 
 json follow_task(const ResolveInfo& info) {
-  auto& ctx = context_of(info);
-  auto& db = ctx.services->db;
-  const std::string& me = require_user(ctx);
-  std::string id = id_arg(info, "task").value_or("");
-  visible_task_project(db, me, id);
+  auto [ctx, db, me, id] = task_in_reach(info);
   db.execute("INSERT INTO task_followers (task_id, user_id) VALUES (?, ?) ON CONFLICT DO NOTHING",
              {id, me});
   publish_task(*ctx.services, id);
@@ -98,11 +107,7 @@ json follow_task(const ResolveInfo& info) {
 }
 
 json unfollow_task(const ResolveInfo& info) {
-  auto& ctx = context_of(info);
-  auto& db = ctx.services->db;
-  const std::string& me = require_user(ctx);
-  std::string id = id_arg(info, "task").value_or("");
-  visible_task_project(db, me, id);
+  auto [ctx, db, me, id] = task_in_reach(info);
   if (db.query_one("SELECT 1 AS x FROM task_users WHERE task_id = ? AND user_id = ?", {id, me}))
     throw bad_input("Assigned users can't unsubscribe");
   db.execute("DELETE FROM task_followers WHERE task_id = ? AND user_id = ?", {id, me});
@@ -111,11 +116,7 @@ json unfollow_task(const ResolveInfo& info) {
 }
 
 json update_subtask_position(const ResolveInfo& info) {
-  auto& ctx = context_of(info);
-  auto& db = ctx.services->db;
-  const std::string& me = require_user(ctx);
-  std::string id = id_arg(info, "task").value_or("");
-  visible_task_project(db, me, id);
+  auto [ctx, db, me, id] = task_in_reach(info);
   const json& position = info.args.value("position", json());
   if (!position.is_number() || !std::isfinite(position.get<double>()))
     throw bad_input("The position must be a number");
