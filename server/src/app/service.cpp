@@ -12,6 +12,7 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
+#include "app/storage_sweep.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -127,6 +128,7 @@ unsigned short Service::start() {
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
+  schedule_storage_sweep(server, *s.db, *s.files.objects);
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =
