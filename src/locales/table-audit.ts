@@ -17,12 +17,13 @@ const PLACEHOLDER = /\{\{\s*([\w.-]+)\s*(?:,[^}]*)?\}\}/g;
 export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
   '*': ['Brisklane', 'Brisklane AI', 'Google', 'Apple', 'PDF'],
   es: ['Chat', 'Chats', 'No', 'Normal', 'Sprint'],
-  fr: ['Agents', 'Date', 'Description', 'Documents', 'Message', 'Sa', 'Sprint', 'Stories', 'Type'],
+  fr: ['Agents', 'Date', 'Description', 'Documents', 'Message', 'Sa', 'Section', 'Sprint', 'Stories', 'Type'],
   it: ['Chat', 'file', 'No', 'Private', 'Sa', 'Sprint', 'Tag', 'Team', 'Thread', '{{title}} - Demo'],
   pt: ['Chat', 'Normal', 'Sprint'],
   de: [
     'April',
     'August',
+    'Board',
     'Chat',
     'Chats',
     'Fr',
@@ -37,6 +38,7 @@ export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
     'September',
     'Sprint',
     'Tag',
+    'Tag {{name}}',
     'Team',
     'Teams',
     'Thread',
