@@ -104,7 +104,7 @@ describe('live updates', () => {
     let down = false;
     await bob.routeWebSocket(/\/graphql/, (socket) => {
       if (down) {
-        void socket.close({ code: 1006 });
+        void socket.close({ code: 1001 });
         return;
       }
       current = socket;
@@ -116,7 +116,7 @@ describe('live updates', () => {
     await expect.poll(() => current !== undefined, { timeout: 10_000 }).toBe(true);
 
     down = true;
-    await current?.close({ code: 1006 });
+    await current?.close({ code: 1001 });
     for (const text of ['First news', 'Second news', 'Third news'])
       await gql(ada, 'mutation ($b: String, $p: ID) { setMessage(body: $b, type: "text", project: $p) { id } }', {
         b: body(text),

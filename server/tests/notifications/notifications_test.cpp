@@ -120,7 +120,7 @@ TEST_F(Notifications, EventInvitationsAndAnswers) {
   EXPECT_EQ(invited[0]["type"], "event-invite-invited");
   EXPECT_EQ(invited[0]["event"]["id"], event["id"]);
 
-  s.data(bob, op("EdiEvent"),
+  s.data(bob, op("ediEvent"),
          {{"id", event["id"]}, {"invited", json::array()}, {"accepted", {bob}}});
   json answered = notifications(ann);
   ASSERT_EQ(answered.size(), 1u);

@@ -41,7 +41,28 @@ void notify_mentioned(const Services& s, const std::string& author, const ChatRe
   for (const auto& m : mentions) {
     if (m.type != "user" || !told.insert(m.id_mention).second) continue;
     if (!may_read_chat(s.db, m.id_mention, chat)) continue;
-    notices::Notice n{.recipient = m.id_mention, .author = author, .team = *team, .type = "mentions", .option = "direct-message"}))
+    notices::Notice n{.recipient = m.id_mention,
+                      .author = author,
+                      .team = *team,
+                      .type = "mentions",
+                      .option = "direct-message",
+                      .description = description};
+    switch (chat.kind) {
+      case ChatKind::Project:
+        n.project = chat.id;
+        break;
+      case ChatKind::Task:
+        n.task = chat.id;
+        break;
+      case ChatKind::Privat:
+        n.privat = chat.id;
+        break;
+      case ChatKind::Meetingroom:
+        n.meetingroom = chat.id;
+        break;
+    }
+    if (chat.kind == ChatKind::Task)
+      if (auto row = s.db.query_one("SELECT project_id FROM tasks WHERE id = ?", {chat.id}))
         n.project = store::text(*row, "project_id");
     notices::notify(s, n);
   }
