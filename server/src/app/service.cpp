@@ -13,6 +13,7 @@
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "app/storage_sweep.hpp"
+#include "app/web_push_runtime.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -40,8 +41,9 @@ struct Service::Impl {
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
-  std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
-  std::unique_ptr<AiRuntime> ai;        // after the server, for the same reason
+  std::unique_ptr<OAuthRuntime> oauth;       // after the server: its jobs post to it
+  std::unique_ptr<AiRuntime> ai;             // after the server, for the same reason
+  std::unique_ptr<WebPushRuntime> web_push;  // after the server, for the same reason
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -129,6 +131,13 @@ unsigned short Service::start() {
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
   schedule_storage_sweep(server, *s.db, *s.files.objects);
+  push::VapidKeys vapid = load_vapid_keys(o);
+  app.services.web_push_public_key = vapid.public_key;
+  s.web_push = std::make_unique<WebPushRuntime>(app, std::move(vapid));
+  app.services.web_push = [&push = *s.web_push](const std::string& user,
+                                                const nlohmann::ordered_json& message) {
+    push.send(user, message);
+  };
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =

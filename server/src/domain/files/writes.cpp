@@ -5,6 +5,7 @@
 #include "domain/files/object_access.hpp"
 #include "domain/files/publish.hpp"
 #include "domain/files/records.hpp"
+#include "domain/files/share_notices.hpp"
 #include "domain/membership.hpp"
 #include "storage/media_type.hpp"
 #include "storage/thumbnail.hpp"
@@ -162,6 +163,7 @@ json set_file(const ResolveInfo& info) {
        storage::object_address(storage, location.key->path), location.key->path, code, thumbnail,
        duration_value(info), category_value(info), store::iso_now()});
   publish_file(services_of(info), id);
+  notify_shared(services_of(info), id);
   return file_record(db, id);
 }
 
