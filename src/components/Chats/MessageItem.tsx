@@ -1,6 +1,5 @@
 import { useTranslation } from 'react-i18next';
 import type { Message } from '@/js/types';
-import { bodyToPlainText } from '@/hooks/chats';
 import { useMessageActions } from '@/hooks/chats/use-message-actions';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { useChatStore } from '@/components/stores';
@@ -8,6 +7,7 @@ import { Avatar } from '@/components/Dashboard/Layout/Avatar';
 import { useDialog } from '@/tessera';
 import { clockTime, lastReplyWhen } from './message-times';
 import { FileMessage } from './FileMessage';
+import { MessageBody } from './MessageBody';
 
 const QUICK_REACTIONS = [
   { emoji: '👍', key: 'chats.thumbs_up', fallback: 'Thumbs up' },
@@ -133,6 +133,7 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
   const { usersMap } = useUsers();
   const author = (message.author?.id && usersMap.get(message.author.id)) || message.author;
   const name = [author?.firstname, author?.lastname].filter(Boolean).join(' ') || 'Brisklane Brain';
+  const editing = useChatStore((state) => state.draftMessage?.id === message.id);
   if (isActivity(message))
     return (
       <div className="bl-activity" data-testid="activity-message" data-message-id={message.id}>
@@ -145,7 +146,11 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
       </div>
     );
   return (
-    <div className={`bl-message${first ? ' is-first' : ''}`} data-testid="message" data-message-id={message.id}>
+    <div
+      className={`bl-message${first ? ' is-first' : ''}${editing ? ' is-editing' : ''}`}
+      data-testid="message"
+      data-message-id={message.id}
+    >
       {first ? (
         <Avatar picture={author?.profileImg} name={author?.firstname} fallback="P" size={32} />
       ) : (
@@ -158,11 +163,7 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
             <span className="bl-message-time">{clockTime(message.createdAt)}</span>
           </div>
         )}
-        {message.type === 'file' ? (
-          <FileMessage message={message} />
-        ) : (
-          <div className="bl-message-body">{bodyToPlainText(message.body)}</div>
-        )}
+        {message.type === 'file' ? <FileMessage message={message} /> : <MessageBody message={message} />}
         <ReactionChips message={message} />
         {onOpenThread && <ThreadHint message={message} onOpen={onOpenThread} />}
       </div>
