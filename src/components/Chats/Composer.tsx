@@ -60,6 +60,10 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
   // Editing starts from the message's own blocks; an older plain body becomes paragraphs.
   const loadedDraft = useRef<string | null>(null);
   const [editorMounted, setEditorMounted] = useState(false);
+  const attachEditor = useCallback((handle: ComposeEditorHandle | null) => {
+    editor.current = handle;
+    setEditorMounted(!!handle);
+  }, []);
   useEffect(() => {
     if (!draft || !editorMounted || loadedDraft.current === draft.id) return;
     loadedDraft.current = draft.id;
@@ -120,10 +124,7 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
           {ready ? (
             <Suspense fallback={staticPlaceholder}>
               <DeferredEditorView
-                ref={(handle: ComposeEditorHandle | null) => {
-                  editor.current = handle;
-                  setEditorMounted(!!handle);
-                }}
+                ref={attachEditor}
                 spaceId={mentionSpace(chat, route.project)}
                 placeholder={placeholder}
                 onSubmit={send}

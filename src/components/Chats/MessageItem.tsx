@@ -1,3 +1,4 @@
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Message } from '@/js/types';
 import { useMessageActions } from '@/hooks/chats/use-message-actions';
@@ -128,12 +129,18 @@ export interface MessageItemProps {
 /** Lines the service writes about what happened in the chat, rather than what someone said. */
 export const isActivity = (message: Pick<Message, 'type'>) => message.type === 'Activity' || message.type === 'videoactivity';
 
-/** One message row with its reactions, its thread hint and its hover tools. */
-export function MessageItem({ message, first, onOpenThread }: MessageItemProps) {
+/**
+ * One message row with its reactions, its thread hint and its hover tools. A row re-renders only
+ * when its own message changes: paging in older messages leaves the rows on screen alone.
+ */
+export const MessageItem = memo(function MessageItem({ message, first, onOpenThread }: MessageItemProps) {
   const { usersMap } = useUsers();
   const author = (message.author?.id && usersMap.get(message.author.id)) || message.author;
   const name = [author?.firstname, author?.lastname].filter(Boolean).join(' ') || 'Brisklane Brain';
   const editing = useChatStore((state) => state.draftMessage?.id === message.id);
+  // The tools (and their mutations) are made once a row is pointed at or reached by keyboard, and
+  // then kept, so a confirmation opened from them outlives the pointer leaving the row.
+  const [active, setActive] = useState(false);
   if (isActivity(message))
     return (
       <div className="bl-activity" data-testid="activity-message" data-message-id={message.id}>
@@ -149,6 +156,8 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
     <div
       className={`bl-message${first ? ' is-first' : ''}${editing ? ' is-editing' : ''}`}
       data-testid="message"
+      onPointerEnter={() => setActive(true)}
+      onFocus={() => setActive(true)}
       data-message-id={message.id}
     >
       {first ? (
@@ -164,10 +173,10 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
           </div>
         )}
         {message.type === 'file' ? <FileMessage message={message} /> : <MessageBody message={message} />}
-        <ReactionChips message={message} />
+        {!!message.reactions?.length && <ReactionChips message={message} />}
         {onOpenThread && <ThreadHint message={message} onOpen={onOpenThread} />}
       </div>
-      <MessageTools message={message} onReply={onOpenThread} />
+      {active && <MessageTools message={message} onReply={onOpenThread} />}
     </div>
   );
-}
+});
