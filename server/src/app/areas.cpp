@@ -12,6 +12,7 @@
 #include "domain/meetings/resolvers.hpp"
 #include "domain/notifications/resolvers.hpp"
 #include "domain/referrals/resolvers.hpp"
+#include "domain/reports/resolvers.hpp"
 #include "domain/search/resolvers.hpp"
 #include "domain/spaces/resolvers.hpp"
 #include "domain/states/resolvers.hpp"
@@ -44,6 +45,7 @@ constexpr Area kAreas[] = {
     {"ai", domain::ai::bind_resolvers},
     {"referrals", domain::referrals::bind_resolvers},
     {"search", domain::search::bind_resolvers},
+    {"reports", domain::reports::bind_resolvers},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
+#include "app/report_writer.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -39,8 +40,9 @@ struct Service::Impl {
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
-  std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
-  std::unique_ptr<AiRuntime> ai;        // after the server, for the same reason
+  std::unique_ptr<OAuthRuntime> oauth;    // after the server: its jobs post to it
+  std::unique_ptr<AiRuntime> ai;          // after the server, for the same reason
+  std::unique_ptr<ReportWriter> reports;  // likewise
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -127,6 +129,7 @@ unsigned short Service::start() {
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
+  if (o.ai.configured()) s.reports = std::make_unique<ReportWriter>(app);
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =
