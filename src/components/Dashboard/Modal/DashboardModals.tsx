@@ -17,6 +17,7 @@ const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
 const Search = lazyWithRetry(() => import('./Search/Search'));
+const Onboarding = lazyWithRetry(() => import('./Onboarding/Onboarding'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -67,7 +68,9 @@ function CurrentModal() {
       );
     case 'search':
       return <Search />;
-    // The task, calendar-sync and onboarding dialogs are not in this client yet:
+    case 'welcomeuser':
+      return <Onboarding />;
+    // The task and calendar-sync dialogs are not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;
