@@ -1,5 +1,6 @@
 import { useCallback, useMemo, useState } from 'react';
-import { useQuery } from '@apollo/client/react';
+import { useApolloClient, useQuery } from '@apollo/client/react';
+import { updateTaskCache } from '@/utils/cache-utils';
 import { GET_TASK } from '@/js/queries';
 import type { Project, StateType, Tag, Task, TrackingTime, User } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
@@ -10,6 +11,8 @@ import { useParams } from '@/hooks/use-params-wrapper';
 import type { TaskVariables } from './task-draft';
 import { useTaskUpdate } from './use-task-mutations';
 import { useAddTimeEntry, useRemoveTimeEntry } from './use-time-entries';
+
+const VIEW_ONLY_FIELDS = ['cover', 'length'] as const;
 
 /** What the task view is opened with: an existing task, a prepared draft, or nothing for a new task. */
 export interface TaskViewPayload {
@@ -123,6 +126,7 @@ export function useInitializeTask(payload: TaskViewPayload | null | undefined) {
     [newDraft, spaces, draftSpace, user, userId, startStates, route.id],
   );
 
+  const client = useApolloClient();
   const { updateTask: sendUpdate } = useTaskUpdate();
   const { addTimeEntry } = useAddTimeEntry();
   const { removeTimeEntry } = useRemoveTimeEntry();
@@ -143,9 +147,18 @@ export function useInitializeTask(payload: TaskViewPayload | null | undefined) {
         );
         await Promise.all(removed.map((entry) => removeTimeEntry(entry.id, taskId)));
       }
-      if (Object.keys(rest).length > 0) await sendUpdate(taskChangeVariables(taskId, rest));
+      if (Object.keys(rest).length === 0) return;
+      const variables = taskChangeVariables(taskId, rest);
+      const saved = await sendUpdate(variables);
+      // The board's selection that answers the update leaves out what only this view shows;
+      // once the service has taken the change, the view's record takes it too.
+      const viewOnly = Object.fromEntries(
+        VIEW_ONLY_FIELDS.filter((field) => field in variables).map((field) => [field, variables[field]]),
+      );
+      if (saved && Object.keys(viewOnly).length > 0)
+        updateTaskCache(client.cache, { __typename: 'Task', id: taskId, ...viewOnly });
     },
-    [taskId, originalTask, addTimeEntry, removeTimeEntry, sendUpdate],
+    [taskId, originalTask, addTimeEntry, removeTimeEntry, sendUpdate, client],
   );
 
   const setModal = useDashboardStore((state) => state.setModal);
