@@ -8,3 +8,4 @@ export { useOnboardingStore } from './useOnboardingStore';
 export { useCollapsedColumnsStore, PERSONAL_SPACE_KEY } from './useCollapsedColumnsStore';
 export { useTaskBoardStore } from './useTaskBoardStore';
 export { sidePanelContent, widthFromDrag, type SidePanelContent } from './side-panel';
+export { useTimerStore, timerElapsed, timerRecord, TIMER_STORAGE_KEY, type TimedTask, type TimerFields } from './useTimerStore';

@@ -1,5 +1,5 @@
 import { gql } from '@apollo/client';
-import { tagData, taskListData, trackingTimeData } from './fragments';
+import { tagData, taskDetailData, taskListData, trackingTimeData } from './fragments';
 
 export const GET_STATES_PROJECT = gql`
   query GetStatesProject($project: ID) {
@@ -103,7 +103,7 @@ export const GET_TASKS_CHAT = gql`
 export const GET_TASK = gql`
   query GetTask($id: ID!) {
     getTask(id: $id) {
-      ${taskListData}
+      ${taskDetailData}
     }
   }
 `;

@@ -9,6 +9,7 @@ import { InvitationDialog } from './InvitationDialog';
 import { modalFromQuery } from './modal-params';
 import { SpaceDialog } from './SpaceDialog';
 
+type TaskViewPayload = import('@/hooks/tasks/use-initialize-task').TaskViewPayload;
 type EventDialogPayload = import('@/components/Events/EventDialog').EventDialogProps['payload'];
 
 // Each dialog's code arrives the first time it is opened.
@@ -18,6 +19,7 @@ const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
 const Search = lazyWithRetry(() => import('./Search/Search'));
 const Onboarding = lazyWithRetry(() => import('./Onboarding/Onboarding'));
+const TaskView = lazyWithRetry(() => import('./TaskView'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -70,7 +72,12 @@ function CurrentModal() {
       return <Search />;
     case 'welcomeuser':
       return <Onboarding />;
-    // The task and calendar-sync dialogs are not in this client yet:
+    case 'task': {
+      const payload = (modal.file as TaskViewPayload | undefined) ?? null;
+      // Another task remounts the view, so that no draft or field of the last one carries over.
+      return <TaskView key={`task-${payload?.id ?? 'new'}`} payload={payload} />;
+    }
+    // The calendar-sync dialog is not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;
