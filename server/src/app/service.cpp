@@ -12,9 +12,9 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
+#include "app/report_writer.hpp"
 #include "app/storage_sweep.hpp"
 #include "app/web_push_runtime.hpp"
-#include "app/report_writer.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -90,8 +90,16 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
-  s.graphql.reset(new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets,
-                                                  s.options, &s.login_throttle, &s.files},
+  s.graphql.reset(new GraphqlApp{domain::Services{*s.db,
+                                                  *s.sessions,
+                                                  *s.mailer,
+                                                  *s.hub,
+                                                  s.sockets,
+                                                  s.options,
+                                                  &s.login_throttle,
+                                                  &s.files,
+                                                  {},
+                                                  {}},
                                  gql::Engine(schema, engine_options), std::move(subscriptions),
                                  nullptr});
   return *s.graphql;

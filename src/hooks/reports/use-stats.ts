@@ -16,7 +16,7 @@ export function useStats(spaces: ReadonlyArray<Pick<Project, 'id'> | null | unde
   const { resolveUser } = useUsers();
   const stats = skip ? undefined : data?.getReport;
   const figures = useMemo(
-    () => teamStats(stats?.teamTasks ?? [], (ref) => ({ firstname: '', lastname: '', ...resolveUser(ref) })),
+    () => teamStats(stats?.teamTasks ?? [], (ref) => ({ firstname: '', lastname: '', ...resolveUser(ref), id: ref.id })),
     [stats, resolveUser],
   );
   return { stats, ...figures, loading: loading || (!skip && !data) };

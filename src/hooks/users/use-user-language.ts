@@ -34,7 +34,7 @@ export function useUserLanguage() {
         mutate({
           variables: { id: user.id, language, type: 'profile' },
           update: (cache) => {
-            cache.modify({ id: cache.identify(user), fields: { language: () => language } });
+            cache.modify({ id: cache.identify({ __typename: 'User', id: user.id }), fields: { language: () => language } });
           },
         }),
         'Saving the language failed:',

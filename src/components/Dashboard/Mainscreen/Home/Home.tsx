@@ -55,7 +55,7 @@ function Greeting() {
 
 function AiPrompt() {
   const { t } = useTranslation('global');
-  const { setAiConversation, loading } = useAiConversationsCreate();
+  const { setAiConversation, creatingConversation: loading } = useAiConversationsCreate();
   const [text, setText] = useState('');
   const busy = useRef(false);
   const submit = async () => {
@@ -128,7 +128,7 @@ function YourWork() {
   const { t } = useTranslation('global');
   const { project } = useParams();
   const spaceId = project && project !== 'overview' ? project : null;
-  const { filters } = useDisplay('tasks', { projectId: spaceId ?? undefined });
+  const { filters } = useDisplay('task', { spaceId });
   const column = useMemo(() => ({ duedate: 'recently' }), []);
   const { tasks, loading, hasMore, loadMore, loadingMore } = useColumnTasks(spaceId, column, null, filters);
   const shown = useMemo(() => tasksForHome(tasks), [tasks]);
