@@ -35,7 +35,9 @@ export function useInitializeUser(): void {
     pushRegisteredUsers.add(userId);
     void fetchToken(client).then((token) => {
       if (!token) return;
-      setIdbrowser({ variables: { token } }).catch((error: unknown) => console.warn('Registering this browser for push failed:', error));
+      setIdbrowser({ variables: { token } }).catch((error: unknown) =>
+        console.warn('Registering this browser for push failed:', error),
+      );
     });
   }, [client, setIdbrowser, userId]);
 

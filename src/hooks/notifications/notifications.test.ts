@@ -29,17 +29,37 @@ describe('translateDescription', () => {
 describe('notificationTarget', () => {
   const base: Notification = { id: 'n1' };
   it.each<[string, Partial<Notification>, ReturnType<typeof notificationTarget>]>([
-    ['a mention opens the task chat before the space chat', { type: 'mentions', task: { id: 't1' }, project: { id: 'p1' } as never }, { kind: 'chat', id: 't1' }],
+    [
+      'a mention opens the task chat before the space chat',
+      { type: 'mentions', task: { id: 't1' }, project: { id: 'p1' } as never },
+      { kind: 'chat', id: 't1' },
+    ],
     ['a mention in a private chat', { type: 'mentions', privat: { id: 'c1' } as never }, { kind: 'chat', id: 'c1' }],
     ['a mention whose chat is gone', { type: 'mentions' }, { kind: 'missing', subject: 'user' }],
     ['a shared file', { type: 'file-create-file', file: { id: 'f1' } }, { kind: 'file', id: 'f1' }],
     ['an assignment', { type: 'task-join', task: { id: 't1' } }, { kind: 'task', id: 't1' }],
     ['a removed task', { type: 'task-join', task: null }, { kind: 'missing', subject: 'task' }],
-    ['a document in a folder', { type: 'doc-create', project: { id: 'p1' } as never, doc: { id: 'd1', folder: { id: 'f9' } as never } }, { kind: 'doc', path: '/p1/docs/f9/d/d1' }],
-    ['a document', { type: 'doc-create', project: { id: 'p1' } as never, doc: { id: 'd1' } }, { kind: 'doc', path: '/p1/docs/d/d1' }],
+    [
+      'a document in a folder',
+      { type: 'doc-create', project: { id: 'p1' } as never, doc: { id: 'd1', folder: { id: 'f9' } as never } },
+      { kind: 'doc', path: '/p1/docs/f9/d/d1' },
+    ],
+    [
+      'a document',
+      { type: 'doc-create', project: { id: 'p1' } as never, doc: { id: 'd1' } },
+      { kind: 'doc', path: '/p1/docs/d/d1' },
+    ],
     ['a space', { type: 'space-join', project: { id: 'p1' } as never }, { kind: 'space', path: '/p1' }],
-    ['an event with a room opens the room', { type: 'event-create-meeting', meetingroom: { id: 'm1' } as never, event: { id: 'e1' } as never }, { kind: 'meetingroom', path: '/meetingroom/m1' }],
-    ['an event without a room', { type: 'event-invite-invited', event: { id: 'e1' } as never }, { kind: 'event', event: { id: 'e1' } as never }],
+    [
+      'an event with a room opens the room',
+      { type: 'event-create-meeting', meetingroom: { id: 'm1' } as never, event: { id: 'e1' } as never },
+      { kind: 'meetingroom', path: '/meetingroom/m1' },
+    ],
+    [
+      'an event without a room',
+      { type: 'event-invite-invited', event: { id: 'e1' } as never },
+      { kind: 'event', event: { id: 'e1' } as never },
+    ],
     ['an event that is gone', { type: 'event-edit' }, { kind: 'missing', subject: 'meetingroom' }],
     ['an unknown kind', { type: 'other' }, { kind: 'none' }],
   ])('%s', (_name, fields, target) => {

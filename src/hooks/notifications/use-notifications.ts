@@ -96,8 +96,7 @@ export function useNotifications() {
       fields: {
         getNotifications(existing: readonly { __ref: string }[] = [], { readField }) {
           for (const ref of existing) {
-            if (readField('read', ref) === false)
-              client.cache.modify({ id: ref.__ref, fields: { read: () => true } });
+            if (readField('read', ref) === false) client.cache.modify({ id: ref.__ref, fields: { read: () => true } });
           }
           return existing;
         },

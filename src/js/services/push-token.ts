@@ -25,7 +25,10 @@ async function pushWorkerRegistration(): Promise<ServiceWorkerRegistration | und
 /** The key browsers subscribe with: the build's setting, else the one the service signs with. */
 async function applicationServerKey(client: ApolloClient): Promise<string | null> {
   if (config.firebaseVapidKey) return config.firebaseVapidKey;
-  const { data } = await client.query<{ getPushPublicKey: string | null }>({ query: GET_PUSH_PUBLIC_KEY, fetchPolicy: 'network-only' });
+  const { data } = await client.query<{ getPushPublicKey: string | null }>({
+    query: GET_PUSH_PUBLIC_KEY,
+    fetchPolicy: 'network-only',
+  });
   return data?.getPushPublicKey ?? null;
 }
 

@@ -86,7 +86,10 @@ export function Notifications() {
         break;
       case 'missing': {
         const subjects = {
-          user: [t('notifications_live.this_user', 'This user'), t('notifications_live.is_no_longer_available', 'is no longer available')],
+          user: [
+            t('notifications_live.this_user', 'This user'),
+            t('notifications_live.is_no_longer_available', 'is no longer available'),
+          ],
           file: [t('notifications_live.this_file', 'This file'), removed],
           task: [t('notifications_live.this_task', 'This Task'), removed],
           doc: [t('notifications_live.this_doc', 'This document'), removed],
