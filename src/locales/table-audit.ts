@@ -15,19 +15,60 @@ const PLACEHOLDER = /\{\{\s*([\w.-]+)\s*(?:,[^}]*)?\}\}/g;
  * (loanwords, month names, identical spelling), never a stand-in for a missing translation.
  */
 export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
-  '*': ['Brisklane', 'Brisklane AI', 'Google', 'Apple', 'PDF'],
-  es: ['Chat', 'Chats', 'No', 'Normal', 'Sprint'],
-  fr: ['Agents', 'Date', 'Description', 'Documents', 'Message', 'Sa', 'Section', 'Sprint', 'Stories', 'Type'],
-  it: ['Chat', 'file', 'No', 'Private', 'Sa', 'Sprint', 'Tag', 'Team', 'Thread', '{{title}} - Demo'],
-  pt: ['Chat', 'Normal', 'Sprint'],
+  '*': ['Brisklane', 'Brisklane AI', 'Google', 'Google Calendar', 'GitHub', 'Apple', 'PDF'],
+  es: ['Audio', 'Chat', 'Chats', 'Error', 'General', 'Marketing', 'No', 'Normal', 'Personal', 'Sprint'],
+  fr: [
+    'Agents',
+    'Audio',
+    'Date',
+    'Description',
+    'Documents',
+    'E-mail',
+    'Image',
+    'Marketing',
+    'Message',
+    'Mobile',
+    'Notifications',
+    'Pause',
+    'Sa',
+    'Section',
+    'Sprint',
+    'Stories',
+    'Type',
+  ],
+  it: [
+    'Audio',
+    'Chat',
+    'Desktop',
+    'E-mail',
+    'File',
+    'file',
+    'Marketing',
+    'Mobile',
+    'No',
+    'Private',
+    'Sa',
+    'Sprint',
+    'Tag',
+    'Team',
+    'Thread',
+    'Timer',
+    'Video',
+    '{{title}} - Demo',
+  ],
+  pt: ['Chat', 'E-mail', 'Freelancer', 'Marketing', 'Normal', 'Sprint'],
   de: [
     'April',
+    'Audio',
     'August',
     'Board',
     'Chat',
     'Chats',
+    'Desktop',
     'Fr',
+    'Freelancer',
     'Live',
+    'Marketing',
     'Meeting',
     'Meetings',
     'Mo',
@@ -37,17 +78,21 @@ export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
     'Sa',
     'September',
     'Sprint',
+    'Status:',
     'Tag',
     'Tag {{name}}',
+    'Tags',
     'Team',
     'Teams',
     'Thread',
+    'Timer',
+    'Video',
     'Videos',
   ],
-  vi: ['AI', 'Sprint'],
+  vi: ['AI', 'Sprint', 'Video'],
   ja: ['AI'],
   ko: ['AI'],
-  cs: ['AI', 'Chat', 'Sprint'],
+  cs: ['AI', 'Chat', 'E-mail', 'Freelancer', 'Marketing', 'Sprint', 'Video'],
 };
 
 /** Every leaf of a table as [dotted key, text]. */
@@ -81,7 +126,9 @@ export function auditTable(language: string, table: Table, english: Table): stri
   const expected = new Map<string, string>();
   for (const [key, text] of source) {
     const base = pluralBase(key);
-    if (base === key) expected.set(key, text);
+    // A key ending in a plural word is a plural form only when English has its "one" beside it:
+    // "option_role_other" may just be the choice "Other".
+    if (base === key || !source.has(`${base}_one`)) expected.set(key, text);
     else for (const category of categories) expected.set(`${base}_${category}`, source.get(`${base}_other`) ?? text);
   }
   const allowed = new Set([...SAME_AS_ENGLISH['*'], ...(SAME_AS_ENGLISH[language] ?? [])]);
