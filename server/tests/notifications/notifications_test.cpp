@@ -94,9 +94,19 @@ TEST_F(Notifications, MentionsReachOnlyPeopleWhoMayReadTheChat) {
       {{{"type", "user"}, {"idMention", bob}, {"label", "@Bob"}, {"start", 0}, {"end", 4}},
        {{"type", "user"}, {"idMention", cid}, {"label", "@Cid"}, {"start", 5}, {"end", 9}},
        {{"type", "user"}, {"idMention", bob}, {"label", "@Bob"}, {"start", 10}, {"end", 14}}});
-  s.data(
-      ann, op("SetMessage"),
-      {{"body", "@Bob @Cid @Bob"}, {"type", "text"}, {"project", launch}, {"entities", entities}});
+  s.data(ann, op("SetMessage"),
+         {{"body",
+           json::array(
+               {{{"id", "b1"},
+                 {"type", "paragraph"},
+                 {"props", json::object()},
+                 {"content",
+                  {{{"type", "text"}, {"text", "@Bob @Cid @Bob"}, {"styles", json::object()}}}},
+                 {"children", json::array()}}})
+               .dump()},
+          {"type", "text"},
+          {"project", launch},
+          {"entities", entities}});
   auto events = to_bob->events();
   ASSERT_EQ(events.size(), 1u);  // one notice, however often the name appears
   EXPECT_EQ(events[0]["data"]["subNotification"]["type"], "mentions");
@@ -110,7 +120,7 @@ TEST_F(Notifications, EventInvitationsAndAnswers) {
   json event = s.data(ann, op("SetEvent"),
                       {{"title", "Review"},
                        {"description", ""},
-                       {"type", "event"},
+                       {"type", "Event"},
                        {"recurring", ""},
                        {"startDate", "2030-01-01T10:00:00.000Z"},
                        {"endDate", "2030-01-01T11:00:00.000Z"},
