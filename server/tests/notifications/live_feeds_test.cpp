@@ -3,25 +3,12 @@
 #include "app/graphql_app.hpp"
 #include "domain/speech/transcripts.hpp"
 #include "graphql/engine.hpp"
-#include "support/client_documents.hpp"
-#include "support/service_fixture.hpp"
+#include "two_teams.hpp"
 
 namespace brisklane::testing {
 namespace {
 
-const std::string& op(const char* name) {
-  return client_operation(name);
-}
-
-class LiveFeeds : public ::testing::Test {
- protected:
-  InProcessService s;
-  std::string ann = s.user("Ann");
-  std::string bob = s.user("Bob");
-  std::string zed = s.user("Zed");
-  std::string alpha = s.team("Alpha", ann, {bob});
-  std::string beta = s.team("Beta", zed);
-};
+class LiveFeeds : public TwoTeams {};
 
 // A dictation's pieces go to the one who dictates, even when others guess the session id.
 TEST_F(LiveFeeds, TranscriptsReachTheirSpeakerOnly) {

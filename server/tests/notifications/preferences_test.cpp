@@ -1,26 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/graphql_app.hpp"
-#include "support/client_documents.hpp"
-#include "support/service_fixture.hpp"
+#include "two_teams.hpp"
 
 namespace brisklane::testing {
 namespace {
 
-const std::string& op(const char* name) {
-  return client_operation(name);
-}
-
-class Preferences : public ::testing::Test {
+class Preferences : public TwoTeams {
  protected:
-  InProcessService s;
-  std::string ann = s.user("Ann");
-  std::string bob = s.user("Bob");
-  std::string zed = s.user("Zed");
-  std::string alpha = s.team("Alpha", ann, {bob});
-  std::string beta = s.team("Beta", zed);
-  std::string launch = s.space(alpha, "Launch", ann, {bob});
-
   json set(const std::string& user, const std::string& name, bool active, json id = nullptr) {
     json vars = {{"name", name}, {"active", active}};
     if (!id.is_null()) vars["id"] = id;

@@ -1,7 +1,7 @@
 import { useCallback, useState } from 'react';
 import type { File as FileRecord, Task } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
-import { newUploadCode, runUpload, spaceFilePath, useUploadEntries, useUploadSteps, type PickedFile } from '@/hooks/files';
+import { uploadIntoSpace, useUploadEntries, useUploadSteps, type PickedFile } from '@/hooks/files';
 import { useFileDelete } from '@/hooks/files/use-file-delete';
 import { readSessionUser } from '@/utils/apollo/session-cookies';
 
@@ -27,18 +27,12 @@ export function useTaskAttachments(
       if (!task || !teamId || !spaceId || files.length === 0) return;
       setUploading((count) => count + files.length);
       try {
-        const created = await Promise.all(
-          files.map((file) => {
-            const code = newUploadCode();
-            return runUpload(steps, {
-              file,
-              code,
-              path: spaceFilePath(teamId, spaceId, code),
-              owner: { project: spaceId, task: task.id },
-              report,
-            });
-          }),
-        );
+        const created = await uploadIntoSpace(steps, files, {
+          teamId,
+          spaceId,
+          owner: { project: spaceId, task: task.id },
+          report,
+        });
         if (created.some((record) => !record)) {
           console.warn('An upload of the drop failed; the task keeps its list');
           return;

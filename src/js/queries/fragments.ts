@@ -134,6 +134,19 @@ export const taskListData = `
 
 // What the task view shows beyond a board card: the cover, the estimate, the recorded time, the
 // linked pull requests and the attachments in full. Only the one task on screen is asked for it.
+export const githubLinkData = `
+  id
+  type
+  githubId
+  number
+  title
+  url
+  branch
+  state
+  metadata
+  createdAt
+`;
+
 export const taskDetailData = `
   ${taskListData}
   cover
@@ -158,16 +171,7 @@ export const taskDetailData = `
     }
   }
   githubLinks {
-    id
-    type
-    githubId
-    number
-    title
-    url
-    branch
-    state
-    metadata
-    createdAt
+    ${githubLinkData}
   }
   files {
     id

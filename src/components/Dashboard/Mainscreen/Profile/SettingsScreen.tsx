@@ -14,7 +14,7 @@ import { Analytics } from './Analytics';
 import { NotificationPreferences } from './NotificationPreferences';
 import { Reports } from './Reports';
 import { Integrations, Members, TeamSettings } from './TeamPages';
-import { cropPicture } from './picture-crop';
+import { cropPicture } from '@/utils/helpers/crop-picture';
 import './agents.css';
 import './settings.css';
 

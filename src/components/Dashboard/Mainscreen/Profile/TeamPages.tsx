@@ -6,7 +6,8 @@ import { useTeam } from '@/hooks/teams/use-team';
 import { useCurrentUser } from '@/hooks/users';
 import { useDialog } from '@/tessera';
 import { config } from '@/utils/startup/config';
-import { cropPicture, teamAddressLabel } from './picture-crop';
+import { cropPicture } from '@/utils/helpers/crop-picture';
+import { teamAddressLabel } from './team-address';
 
 /** The team's members, each removable by others, and the way to invite more. */
 export function Members() {

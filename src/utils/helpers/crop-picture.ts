@@ -16,11 +16,3 @@ export async function cropPicture(file: File, width: number, height: number): Pr
   bitmap.close();
   return canvas.toDataURL('image/png');
 }
-
-/** Lower case, blanks as "-", and nothing but a-z, 0-9 and "-": "My Team!" → "my-team". */
-export function teamAddressLabel(typed: string): string {
-  return typed
-    .toLowerCase()
-    .replace(/\s/g, '-')
-    .replace(/[^a-z0-9-]/g, '');
-}
