@@ -1,5 +1,8 @@
-import { Home as HomeScreen } from '../Home/Home';
+import { ScreenPlaceholder } from '@/components/AppScreens/ScreenPlaceholder';
+import { useParams } from '@/hooks/use-params-wrapper';
 
 export default function Home() {
-  return <HomeScreen />;
+  const { project, id, id2, chatid } = useParams();
+  const detail = [project ?? 'overview', id, id2, chatid].filter(Boolean).join(' / ');
+  return <ScreenPlaceholder screen="home" titleKey="screens.home" fallback="Home" detail={detail} />;
 }

@@ -1,2 +1,0 @@
-export { useOnboardingChecklist } from './use-onboarding-checklist';
-export * from './checklist';
