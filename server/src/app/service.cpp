@@ -12,7 +12,6 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
-#include "app/report_writer.hpp"
 #include "app/storage_sweep.hpp"
 #include "app/web_push_runtime.hpp"
 #include "auth/sessions.hpp"
