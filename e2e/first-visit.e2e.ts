@@ -68,7 +68,7 @@ describe('a newcomer in the workspace', () => {
     const widths = await pictures.evaluateAll((images) => images.map((image) => (image as HTMLImageElement).naturalWidth));
     expect(widths.length).toBeGreaterThan(0);
     expect(widths.every((width) => width > 0)).toBe(true);
-    // No worker but the push worker, which the build carries.
+    // No worker but the two the build carries: the offline shell and the push worker.
     const workers = await page.evaluate(() =>
       navigator.serviceWorker
         .getRegistrations()
@@ -78,7 +78,7 @@ describe('a newcomer in the workspace', () => {
           ),
         ),
     );
-    expect(workers.filter((script) => script !== '/firebase-messaging-sw.js')).toEqual([]);
+    expect(workers.filter((script) => !['/sw.js', '/firebase-messaging-sw.js'].includes(script))).toEqual([]);
     expect(traffic.pageErrors).toEqual([]);
     expect(traffic.consoleErrors).toEqual([]);
   });

@@ -126,8 +126,12 @@ describe.each([
     const spaceId = await boardOf(page, board as unknown as string[]);
     await page.reload();
     await page.getByTestId('dashboard-layout').waitFor({ timeout: 20_000 });
-    const { getTeam } = await gql<{ getTeam: { name: string } }>(page, '{ getTeam { name } }');
-    data.push(getTeam.name);
+    // Names the service gave the team and the personal space are data, not interface texts.
+    const { getTeam, getProjects } = await gql<{ getTeam: { name: string }; getProjects: Array<{ name: string }> }>(
+      page,
+      '{ getTeam { name } getProjects { name } }',
+    );
+    data.push(getTeam.name, ...getProjects.map((space) => space.name));
     expect(await screenFaults(page, language, data), 'workspace frame').toEqual([]);
 
     await page.goto(`${suite.server.url}/${spaceId}/tasks`);

@@ -14,11 +14,16 @@ export const freshAddress = (who = 'user') => `${who}${Date.now()}-${++counter}@
 
 export type GraphqlAnswer = { data?: Record<string, unknown>; errors?: Array<{ message: string }> };
 
-/** One operation sent to the service directly, without a session. */
-export async function graphql(server: RunningServer, query: string, variables: Record<string, unknown>): Promise<GraphqlAnswer> {
+/** One operation sent to the service directly, without a session or with a session's token. */
+export async function graphql(
+  server: RunningServer,
+  query: string,
+  variables: Record<string, unknown>,
+  token?: string,
+): Promise<GraphqlAnswer> {
   const response = await fetch(`${server.url}/graphql`, {
     method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
     body: JSON.stringify({ query, variables }),
   });
   return (await response.json()) as GraphqlAnswer;
@@ -51,6 +56,11 @@ export interface NewAccount {
   lastname?: string;
   /** The address's first part; the first name in lower case unless given. */
   who?: string;
+  /**
+   * Whether the first visit still lies ahead: the welcome dialog and the getting-started
+   * checklist then open over the workspace. Otherwise the account has been through them.
+   */
+  firstRun?: boolean;
 }
 
 /**
@@ -65,12 +75,27 @@ export async function registeredAccount(server: RunningServer, account: NewAccou
     { email, password: PASSWORD, firstname: account.firstname, lastname: account.lastname ?? 'Test' },
   );
   expect(result.errors).toBeUndefined();
-  await confirmAddress(server, email);
+  const token = await confirmAddress(server, email);
+  if (!account.firstRun) await finishFirstRun(server, token);
   return email;
 }
 
-/** Follows the verification link mailed to `email`, as the address's owner would. */
-export async function confirmAddress(server: RunningServer, email: string) {
+/** What the welcome dialog and the checklist store once a person has closed them. */
+async function finishFirstRun(server: RunningServer, token: string) {
+  const me = await graphql(server, '{ getUser { id } getTeam { id } }', {}, token);
+  expect(me.errors).toBeUndefined();
+  const { getUser, getTeam } = me.data as { getUser: { id: string }; getTeam: { id: string } };
+  const done = await graphql(
+    server,
+    'mutation ($team: ID!, $user: ID!) { configureWorkspace(team: $team, onboarding: { initialModal: true }) { id } ediUser(id: $user, onboardingChecklist: { dismissed: true }) { id } }',
+    { team: getTeam.id, user: getUser.id },
+    token,
+  );
+  expect(done.errors).toBeUndefined();
+}
+
+/** Follows the verification link mailed to `email`, as the address's owner would; the session's token. */
+export async function confirmAddress(server: RunningServer, email: string): Promise<string> {
   const link = await mailedLink(server, email, /https?:\/\/\S+\/signup\/verify\?\S+/, `verification mail to ${email}`);
   const params = new URL(link, server.url).searchParams;
   const result = await graphql(
@@ -79,6 +104,7 @@ export async function confirmAddress(server: RunningServer, email: string) {
     { email: params.get('email'), token: params.get('token') },
   );
   expect(result.errors).toBeUndefined();
+  return (result.data as { verifyAccount: { token: string } }).verifyAccount.token;
 }
 
 /** Fills and sends the sign-in form, without waiting for its outcome. */

@@ -45,6 +45,16 @@ export async function loadLanguage(language: Language, instance: I18n = i18next)
   await instance.changeLanguage(language);
 }
 
+/** A language the person chose: shown at once and remembered so the next start opens in it. */
+export function switchLanguage(language: Language, instance: I18n = i18next): Promise<void> {
+  try {
+    window.localStorage.setItem(LANGUAGE_KEY, language);
+  } catch {
+    // storage refused: the choice still holds for this page
+  }
+  return loadLanguage(language, instance);
+}
+
 let started = false;
 
 /** English is ready synchronously; the user's language follows when its table arrives. */

@@ -12,6 +12,7 @@
 #include "domain/meetings/resolvers.hpp"
 #include "domain/notifications/resolvers.hpp"
 #include "domain/referrals/resolvers.hpp"
+#include "domain/reports/resolvers.hpp"
 #include "domain/search/resolvers.hpp"
 #include "domain/spaces/resolvers.hpp"
 #include "domain/speech/resolvers.hpp"
@@ -46,6 +47,7 @@ constexpr Area kAreas[] = {
     {"referrals", domain::referrals::bind_resolvers},
     {"search", domain::search::bind_resolvers},
     {"speech", domain::speech::bind_resolvers},
+    {"reports", domain::reports::bind_resolvers},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/graphql_app.hpp"
 #include "app/session_cookies.hpp"
+#include "auth/api_tokens.hpp"
 #include "config/log.hpp"
 #include "graphql/json_writer.hpp"
 #include "http/cookies.hpp"
@@ -48,6 +49,17 @@ domain::RequestContext make_context(GraphqlApp& app, const http::Request& reques
   };
   ctx.refresh_token = cookie(kRefreshCookie);
   ctx.access_token = bearer(request.header("authorization"));
+  if (auth::is_api_token(ctx.access_token)) {
+    // A personal token names its user for this request alone: it carries no session (the
+    // context keeps no access token), and its refusal is final, so a script is never told to
+    // renew.
+    if (auto user = auth::user_for_api_token(app.services.db, ctx.access_token))
+      ctx.user_id = *user;
+    else
+      ctx.auth_error = auth::kTokenExpired;
+    ctx.access_token.clear();
+    return ctx;
+  }
   if (ctx.access_token.empty()) ctx.access_token = cookie(kAccessCookie);
   if (ctx.access_token.empty()) {
     // The page still holding a refresh cookie only needs to renew.

@@ -12,6 +12,7 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
+#include "app/report_writer.hpp"
 #include "app/storage_sweep.hpp"
 #include "app/web_push_runtime.hpp"
 #include "auth/sessions.hpp"
@@ -44,6 +45,7 @@ struct Service::Impl {
   std::unique_ptr<OAuthRuntime> oauth;       // after the server: its jobs post to it
   std::unique_ptr<AiRuntime> ai;             // after the server, for the same reason
   std::unique_ptr<WebPushRuntime> web_push;  // after the server, for the same reason
+  std::unique_ptr<ReportWriter> reports;     // likewise
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -146,6 +148,7 @@ unsigned short Service::start() {
                                                 const nlohmann::ordered_json& message) {
     push.send(user, message);
   };
+  if (o.ai.configured()) s.reports = std::make_unique<ReportWriter>(app);
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =

@@ -493,6 +493,22 @@ CREATE INDEX push_subscriptions_user ON push_subscriptions(user_id);
       {15, "notifications by team", R"sql(
 CREATE INDEX notifications_user_team ON notifications(user_id, team_id, created_at);
 )sql"},
+      {16, "personal API tokens", R"sql(
+-- One personal token per user for scripts; only its digest is kept.
+CREATE TABLE api_tokens (
+  token_hash TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL UNIQUE REFERENCES users(id) ON DELETE CASCADE,
+  created_at TEXT NOT NULL,
+  last_used_at TEXT
+);
+)sql"},
+      {17, "daily reports by day", R"sql(
+-- The AI's daily report of a space is written once per day and read by the team's day.
+ALTER TABLE reports ADD COLUMN day TEXT;
+ALTER TABLE reports ADD COLUMN created_at TEXT;
+CREATE UNIQUE INDEX reports_space_day ON reports(project_id, day);
+CREATE INDEX reports_team_day ON reports(team_id, day);
+)sql"},
   };
   return list;
 }

@@ -122,7 +122,7 @@ describe('Dashboard', () => {
 
   it('draws no secondary panel on the profile screens', async () => {
     await open(`/${S1}/profile/members`);
-    expect(await screen.findByRole('heading', { name: 'Profile' })).toBeTruthy();
+    expect(await screen.findByTestId('members', {}, { timeout: 5000 })).toBeTruthy();
     expect(screen.queryByTestId('secondary-panel')).toBeNull();
   });
 

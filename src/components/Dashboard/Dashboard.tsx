@@ -7,6 +7,7 @@ import { Layout } from './Layout/Layout';
 import { useCrisp } from './Layout/use-crisp';
 import { Mainscreen } from './Mainscreen/Mainscreen';
 import { DashboardModals } from './Modal/DashboardModals';
+import { ChecklistPopup } from './Modal/Onboarding/ChecklistPopup';
 import { readStartParams } from './start-params';
 import { useInitializeUser } from './use-initialize-user';
 
@@ -51,6 +52,7 @@ export default function Dashboard({ onReady }: DashboardProps) {
         <Mainscreen />
       </Layout>
       <DashboardModals />
+      <ChecklistPopup />
       <ReadySignal onReady={onReady} />
     </>
   );

@@ -37,6 +37,9 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
   SET_IDBROWSER: ['mutation', 'SetIdbrowser', 'setIdbrowser'],
   REMOVE_ACCOUNT: ['mutation', 'RemoveAccount', 'removeAccount'],
   GET_USER: ['query', 'GetUser', 'getUser'],
+  GET_API_TOKEN: ['query', 'GetApiToken', 'getApiToken'],
+  CREATE_API_TOKEN: ['mutation', 'CreateApiToken', 'createApiToken'],
+  REVOKE_API_TOKEN: ['mutation', 'RevokeApiToken', 'revokeApiToken'],
   EDI_USER: ['mutation', 'EdiUser', 'ediUser'],
   EDI_USER_LANGUAGE: ['mutation', 'EdiUserLanguage', 'ediUserLanguage'],
   SET_SETTING: ['mutation', 'SetSetting', 'setSetting'],
@@ -171,10 +174,6 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Rows by area read better than one name a line.
 // prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
-  // Accounts: account removal, profile and language.
-  'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
-  // Team reports.
-  'GET_REPORT', 'GET_REPORTS',
   // Meeting rooms and calls.
   'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
   'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',

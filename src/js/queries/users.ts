@@ -53,6 +53,34 @@ export const EDI_USER_LANGUAGE = gql`
   }
 `;
 
+// The personal API token: the token itself comes back once, from CREATE_API_TOKEN.
+export const GET_API_TOKEN = gql`
+  query GetApiToken {
+    getApiToken {
+      createdAt
+      lastUsedAt
+    }
+  }
+`;
+
+export const CREATE_API_TOKEN = gql`
+  mutation CreateApiToken {
+    createApiToken {
+      token
+      apiToken {
+        createdAt
+        lastUsedAt
+      }
+    }
+  }
+`;
+
+export const REVOKE_API_TOKEN = gql`
+  mutation RevokeApiToken {
+    revokeApiToken
+  }
+`;
+
 export const SET_SETTING = gql`
   mutation SetSetting($id: ID, $name: String!, $active: Boolean!, $type: String) {
     setSetting(id: $id, name: $name, active: $active, type: $type) {

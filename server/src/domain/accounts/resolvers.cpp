@@ -6,7 +6,9 @@
 #include "auth/crypto.hpp"
 #include "config/log.hpp"
 #include "domain/accounts/account_links.hpp"
+#include "domain/accounts/credentials.hpp"
 #include "domain/accounts/invited_accounts.hpp"
+#include "domain/accounts/profile.hpp"
 #include "domain/accounts/session.hpp"
 #include "domain/directory/joining.hpp"
 #include "domain/directory/publish.hpp"
@@ -23,15 +25,6 @@ using namespace directory;
 namespace {
 
 constexpr std::int64_t kResetLinkSeconds = 3600;
-constexpr std::size_t kMinPasswordLength = 8;
-constexpr std::size_t kMaxPasswordLength = 1024;
-
-std::string normalise_email(std::string email) {
-  std::erase_if(email, [](unsigned char c) { return std::isspace(c); });
-  std::transform(email.begin(), email.end(), email.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return email;
-}
 
 bool plausible_email(const std::string& email) {
   if (email.size() < 3 || email.size() > 254) return false;
@@ -50,13 +43,6 @@ std::string checked_email(const ResolveInfo& info) {
   if (email.empty()) throw bad_input("Email cannot be empty");
   if (!plausible_email(email)) throw bad_input("Email invalid");
   return email;
-}
-
-void check_password(const std::string& password) {
-  if (password.empty()) throw bad_input("Password cannot be empty");
-  if (password.size() < kMinPasswordLength)
-    throw bad_input("Password must be at least 8 characters");
-  if (password.size() > kMaxPasswordLength) throw bad_input("Password is too long");
 }
 
 std::optional<store::Row> user_by_email(store::Database& db, const std::string& email) {
@@ -388,6 +374,7 @@ void bind_resolvers(Binder& area) {
   area.field("Mutation", "updatePassword", update_password);
 
   area.provide("User", load_user);
+  bind_profile(area);
 }
 
 }  // namespace brisklane::domain::accounts

@@ -134,10 +134,11 @@ json user_from_row(const Row& row, const std::string& viewer_id, const json& vie
   return user;
 }
 
+// An account's language is empty until its owner picks one; until then each browser keeps its own.
 constexpr const char* kUserColumns =
     "id, email, firstname, lastname, description, linkedin, profile_img, is_auth, logged, login, "
-    "role, language, theme, dark, device_id, browser_id, connection, current_team_id, "
-    "onboarding_checklist, created_at, updated_at";
+    "role, NULLIF(language, '') AS language, theme, dark, device_id, browser_id, connection, "
+    "current_team_id, onboarding_checklist, created_at, updated_at";
 
 // Takes the viewer (for the unread count) before the statement's own parameters. `updated` is
 // when the viewer last read the space's chat, which the unread figure compares with.
@@ -269,7 +270,8 @@ std::string insert_user(store::Database& db, const NewUser& user) {
   std::string now = store::iso_now();
   db.execute(
       "INSERT INTO users (id, email, password_hash, firstname, lastname, profile_img, is_auth, "
-      "verified, login, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      "verified, login, language, created_at, updated_at) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?)",
       {id, user.email, store::nullable(user.password_hash), user.firstname, user.lastname,
        store::nullable(user.profile_img), static_cast<std::int64_t>(user.is_auth),
        static_cast<std::int64_t>(user.verified), user.login, now, now});

@@ -18,6 +18,7 @@ const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
 const Search = lazyWithRetry(() => import('./Search/Search'));
+const Onboarding = lazyWithRetry(() => import('./Onboarding/Onboarding'));
 const TaskView = lazyWithRetry(() => import('./TaskView'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
@@ -69,12 +70,14 @@ function CurrentModal() {
       );
     case 'search':
       return <Search />;
+    case 'welcomeuser':
+      return <Onboarding />;
     case 'task': {
       const payload = (modal.file as TaskViewPayload | undefined) ?? null;
       // Another task remounts the view, so that no draft or field of the last one carries over.
       return <TaskView key={`task-${payload?.id ?? 'new'}`} payload={payload} />;
     }
-    // The calendar-sync and onboarding dialogs are not in this client yet:
+    // The calendar-sync dialog is not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;

@@ -1,0 +1,2 @@
+export { useOnboardingChecklist } from './use-onboarding-checklist';
+export * from './checklist';
