@@ -220,6 +220,10 @@ describe('workspace with two people', () => {
     await a.getByPlaceholder("Input your team's name").fill('Second Team');
     await a.getByRole('dialog').getByRole('button', { name: 'Create', exact: true }).click();
     await a.waitForURL((url) => url.pathname === '/overview');
+    // The new team is welcomed once; closing the welcome leaves its workspace.
+    await a.getByTestId('onboarding').waitFor({ timeout: 20_000 });
+    await a.keyboard.press('Escape');
+    await a.getByTestId('onboarding').waitFor({ state: 'detached' });
 
     await a.getByTestId('team-name').click();
     const selector = a.getByTestId('team-selector');

@@ -430,3 +430,38 @@ TEST_F(FileRecords, PicturesRecordedWithoutAThumbnailGetOneMade) {
   EXPECT_EQ(
       read["data"]["getFile"]["base64"].get<std::string>().rfind("data:image/jpeg;base64,", 0), 0u);
 }
+
+TEST_F(FileRecords, AFileStoredInASpaceTellsItsOtherMembersOnly) {
+  Member dan = sign_up_member(*service_, "dan@example.com", "Dan");
+  service_->sql("INSERT INTO team_members (team_id, user_id, created_at) VALUES ('" + ada_->team +
+                "', '" + dan.id + "', 'now')");
+  // Notifications are read in the team one works in.
+  dan.graphql(R"(mutation U($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } })",
+              {{"t", ada_->team}, {"u", dan.id}});
+  json created =
+      ada_->graphql(R"(mutation P($u: [ID!]) { setProject(name: "Harbour", users: $u) { id } })",
+                    {{"u", {dan.id}}});
+  ASSERT_EQ(first_error(created), "");
+  std::string harbour = created["data"]["setProject"]["id"];
+  auto notices_of = [](const Member& m) {
+    return m.graphql(
+        "{ getNotifications(first: 20) { type description file { name } } }")["data"]
+                                                                             ["getNotifications"];
+  };
+
+  upload_file(*service_, *ada_, "plan.pdf", "application/pdf", "%PDF-1.4", {{"project", harbour}});
+  json dans = notices_of(dan);
+  ASSERT_EQ(dans.size(), 1u);
+  EXPECT_EQ(dans[0]["type"], "file-create-file");
+  EXPECT_EQ(dans[0]["description"], "Shared a New File plan.pdf");
+  EXPECT_EQ(dans[0]["file"]["name"], "plan.pdf");
+  EXPECT_TRUE(notices_of(*ada_).empty()) << "the author is not told of their own file";
+  EXPECT_TRUE(notices_of(*bob_).empty()) << "another team hears nothing";
+
+  // A task's attachment belongs to the task's conversation, not to the space's files.
+  json task = ada_->graphql(R"(mutation T($p: ID) { setTask(name: "Moor", project: $p) { id } })",
+                            {{"p", harbour}});
+  upload_file(*service_, *ada_, "rope.txt", "text/plain", "rope",
+              {{"project", harbour}, {"task", task["data"]["setTask"]["id"]}});
+  EXPECT_EQ(notices_of(dan).size(), 1u);
+}
