@@ -17,6 +17,7 @@
 #include "demo/demo.hpp"
 #include "http/server.hpp"
 #include "mail/mailer.hpp"
+#include "media/call_media.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
 #include "storage/local_disk_store.hpp"
@@ -34,6 +35,8 @@ struct Service::Impl {
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
   storage::FileStorage files;
+  // Before the server: calls still running when it stops take Janus down with them.
+  std::unique_ptr<media::CallMedia> calls;
   // Before the server: sockets it closes at shutdown leave the registry.
   pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
@@ -75,6 +78,8 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   s.files.settings.upload_limit = static_cast<std::uint64_t>(o.upload_limit_mb) * 1024 * 1024;
   s.files.settings.public_origin = o.public_origin;
 
+  s.calls = std::make_unique<media::CallMedia>(o.meetings, o.data_dir);
+
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
   bind_areas(schema, subscriptions);
@@ -85,10 +90,10 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
-  s.graphql.reset(new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets,
-                                                  s.options, &s.login_throttle, &s.files},
-                                 gql::Engine(schema, engine_options), std::move(subscriptions),
-                                 nullptr});
+  s.graphql.reset(
+      new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets, s.options,
+                                      &s.login_throttle, &s.files, s.calls.get()},
+                     gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
   return *s.graphql;
 }
 

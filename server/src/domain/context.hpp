@@ -16,6 +16,9 @@
 namespace brisklane::storage {
 struct FileStorage;
 }
+namespace brisklane::media {
+class CallMedia;
+}
 
 namespace brisklane::domain {
 
@@ -31,6 +34,7 @@ struct Services {
   const config::Options& options;
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
   storage::FileStorage* files = nullptr;          // null: nothing can be stored
+  media::CallMedia* calls = nullptr;              // null: no video calls
 };
 
 // One GraphQL request (or one WebSocket connection's operations).
@@ -42,6 +46,11 @@ struct RequestContext {
   std::string refresh_token;
   std::string origin;  // where links in mail point
   std::string remote_address;
+  std::string host;  // the Host the request arrived at
+  // A visitor's proof of their own join requests (an HttpOnly cookie); new_guest_pass is one
+  // the transport hands out with the answer.
+  std::string guest_pass;
+  std::string new_guest_pass;
   bool over_websocket = false;
   std::vector<SessionChange> session_changes;  // in the order made; the transport applies them
 };

@@ -1,0 +1,111 @@
+#include "meeting_fixture.hpp"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/client_documents.hpp"
+
+namespace brisklane::testing {
+
+const std::string& op(const char* name) {
+  return client_operation(name);
+}
+
+MeetingTeam::MeetingTeam() {
+  ada = user("Ada");
+  bob = user("Bob");
+  carl = user("Carl");
+  eve = user("Eve");
+  team = this->team("Acme", ada, {bob, carl});
+  eves_team = this->team("Elsewhere", eve);
+  space = this->space(team, "Launch", ada, {bob});
+  task = store::new_id();
+  std::string now = store::iso_now();
+  sql("INSERT INTO tasks (id, project_id, name, created_at, updated_at) VALUES (?, ?, 'Rocket', "
+      "?, ?)",
+      {task, space, now, now});
+  privat = store::new_id();
+  sql("INSERT INTO privats (id, team_id, created_at) VALUES (?, ?, ?)", {privat, team, now});
+  sql("INSERT INTO privat_members (privat_id, user_id) VALUES (?, ?), (?, ?)",
+      {privat, ada, privat, bob});
+  room =
+      data(ada, op("InitiateMeetingroom"),
+           {{"id", "cstandup0000000000000000a"}, {"project", space}})["initiateMeetingroom"]["id"];
+}
+
+json MeetingTeam::join(const std::string& user, const json& vars) {
+  return run(user, op("JoinVideocall"), vars);
+}
+
+json MeetingTeam::joined(const std::string& user, const json& vars) {
+  return data(user, op("JoinVideocall"), vars)["joinVideocall"];
+}
+
+json MeetingTeam::leave(const std::string& user, const std::string& call) {
+  return run(user, op("LeaveVideocall"), {{"videocall", call}});
+}
+
+namespace {
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+}  // namespace
+
+JanusDirect::JanusDirect(const std::filesystem::path& data_dir) {
+  std::ifstream file(data_dir / "janus" / "janus.transport.http.jcfg");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::smatch port;
+  std::string config = text.str();
+  EXPECT_TRUE(std::regex_search(config, port, std::regex("port = (\\d+)"))) << config;
+  base_ = "http://127.0.0.1:" + port[1].str() + "/janus";
+}
+
+json JanusDirect::post(const std::string& url, json body) {
+  body["transaction"] = "t";
+  if (!token_.empty()) body["token"] = token_;
+  std::string payload = body.dump(), answer;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, payload.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
+  curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return json::parse(answer, nullptr, false);
+}
+
+bool JanusDirect::open(const std::string& token) {
+  token_ = token;
+  json session = post(base_, {{"janus", "create"}});
+  if (session.value("janus", "") != "success") return false;
+  std::string session_url =
+      base_ + "/" + std::to_string(session["data"]["id"].get<std::uint64_t>());
+  json handle = post(session_url, {{"janus", "attach"}, {"plugin", "janus.plugin.videoroom"}});
+  if (handle.value("janus", "") != "success") return false;
+  handle_url_ = session_url + "/" + std::to_string(handle["data"]["id"].get<std::uint64_t>());
+  return true;
+}
+
+json JanusDirect::send(const json& body) {
+  json answer = post(handle_url_, {{"janus", "message"}, {"body", body}});
+  if (answer.contains("plugindata")) return answer["plugindata"]["data"];
+  return answer;
+}
+
+json JanusDirect::participants(std::uint64_t room, const std::string& token) {
+  JanusDirect other = *this;
+  if (!other.open(token)) return nullptr;
+  return other.send({{"request", "listparticipants"}, {"room", room}})
+      .value("participants", json());
+}
+
+}  // namespace brisklane::testing
