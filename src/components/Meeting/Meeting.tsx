@@ -95,7 +95,7 @@ export default function Meeting() {
   const busy = store.status !== 'preview';
 
   return (
-    <main className="bl-meeting-lobby" data-screen="meeting-lobby">
+    <main className="bl-meeting-lobby" data-screen="meetingroom">
       <section className="bl-lobby-preview">
         <video ref={preview} autoPlay playsInline muted className="bl-mirrored" hidden={!store.isVideoEnabled} />
         {!store.isVideoEnabled && (
