@@ -8,7 +8,7 @@ namespace {
 
 TEST(TwoTeams, NoMeetingOperationReachesAnotherTeamsCallsRoomsOrGuests) {
   MeetingTeam t;
-  json call = t.joined(t.ada, {{"project", t.space}});
+  json call = t.joined(t.ada, {{"project", t.launch}});
   auto eves_calls = t.subscribe(t.eve, op("SubVideocall"));
   domain::RequestContext guest = t.context_for("");
   json request = t.run_in(guest, op("SetInvited"),
@@ -20,7 +20,7 @@ TEST(TwoTeams, NoMeetingOperationReachesAnotherTeamsCallsRoomsOrGuests) {
     json vars;
   };
   const Case cases[] = {
-      {"join the space's call", "JoinVideocall", {{"project", t.space}}},
+      {"join the space's call", "JoinVideocall", {{"project", t.launch}}},
       {"join the task's call", "JoinVideocall", {{"task", t.task}}},
       {"join the private call", "JoinVideocall", {{"privat", t.privat}}},
       {"join the room's call", "JoinVideocall", {{"meetingroom", t.room}}},
@@ -28,7 +28,7 @@ TEST(TwoTeams, NoMeetingOperationReachesAnotherTeamsCallsRoomsOrGuests) {
       {"leave someone else's call", "LeaveVideocall", {{"videocall", call["id"]}}},
       {"open a room in the space",
        "InitiateMeetingroom",
-       {{"id", "cmine000000000000000000000"}, {"project", t.space}}},
+       {{"id", "cmine000000000000000000000"}, {"project", t.launch}}},
       {"answer a guest", "EdiInvited", {{"id", request["id"]}, {"state", "accepted"}}},
   };
   for (const auto& outsider : {t.eve, std::string()}) {
@@ -50,10 +50,10 @@ TEST(TwoTeams, NoMeetingOperationReachesAnotherTeamsCallsRoomsOrGuests) {
   EXPECT_THROW(t.subscribe(t.eve, op("SubInvited"), {{"meetingroom", t.room}}), gql::FieldError);
   EXPECT_THROW(t.subscribe("", op("SubVideocall")), gql::FieldError);
   // Carl is in the team but not the space: the space's call is not his either.
-  EXPECT_NE(t.error(t.carl, op("JoinVideocall"), {{"project", t.space}}), "");
+  EXPECT_NE(t.error(t.carl, op("JoinVideocall"), {{"project", t.launch}}), "");
 
   // Ada's call goes on with Ada alone; none of its news reached Eve.
-  t.joined(t.bob, {{"project", t.space}});
+  t.joined(t.bob, {{"project", t.launch}});
   EXPECT_TRUE(eves_calls->events().empty());
   json listed = t.list(t.ada, op("GetVideocalls"));
   ASSERT_EQ(listed.size(), 1u);

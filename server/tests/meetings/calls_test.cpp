@@ -13,9 +13,9 @@ std::uint64_t room_of(const json& call) {
 
 TEST(Calls, TwoPeopleShareOneCallUntilTheLastLeaves) {
   MeetingTeam t;
-  json first = t.joined(t.ada, {{"project", t.space}});
+  json first = t.joined(t.ada, {{"project", t.launch}});
   EXPECT_EQ(first["name"], "Launch");
-  EXPECT_EQ(first["project"]["id"], t.space);
+  EXPECT_EQ(first["project"]["id"], t.launch);
   EXPECT_EQ(first["meeting"]["externalMeetingId"], first["id"]);
   std::string signaling = first["meeting"]["mediaPlacement"]["signalingUrl"];
   EXPECT_EQ(signaling.rfind("wss://app.example.test:", 0), 0u) << signaling;
@@ -48,7 +48,7 @@ TEST(Calls, TwoPeopleShareOneCallUntilTheLastLeaves) {
   EXPECT_TRUE(events.back()["data"]["subVideocall"]["users"].empty());
 
   // The next join starts a new call in a new room.
-  json again = t.joined(t.ada, {{"project", t.space}});
+  json again = t.joined(t.ada, {{"project", t.launch}});
   EXPECT_NE(again["id"], first["id"]);
   EXPECT_NE(again["meeting"]["meetingId"], first["meeting"]["meetingId"]);
 }
@@ -62,18 +62,18 @@ TEST(Calls, EveryKindOfChatHasItsCallAndAskingTwiceNamesOneChat) {
     json call = t.joined(t.bob, {{kind, id}});
     EXPECT_EQ(call[kind]["id"], id) << kind;
   }
-  EXPECT_NE(t.error(t.ada, op("JoinVideocall"), {{"project", t.space}, {"task", t.task}}), "");
+  EXPECT_NE(t.error(t.ada, op("JoinVideocall"), {{"project", t.launch}, {"task", t.task}}), "");
   EXPECT_NE(t.error(t.ada, op("JoinVideocall"), json::object()), "");
 }
 
 TEST(Calls, ASeatTokenOpensItsOwnRoomAloneAndLeavingClosesItAtOnce) {
   MeetingTeam t;
-  json call = t.joined(t.ada, {{"project", t.space}});
+  json call = t.joined(t.ada, {{"project", t.launch}});
   json other = t.joined(t.ada, {{"task", t.task}});
   std::uint64_t room = room_of(call);
   std::string token = call["attendee"]["joinToken"];
   std::uint64_t feed = std::stoull(call["attendee"]["attendeeId"].get<std::string>());
-  JanusDirect janus(t.root() / "data");
+  JanusDirect janus(std::filesystem::path(t.app().services.options.data_dir));
 
   // A token signed with another secret opens nothing at all.
   std::string forged =
@@ -103,7 +103,7 @@ TEST(Calls, ASeatTokenOpensItsOwnRoomAloneAndLeavingClosesItAtOnce) {
                           {"display", t.ada},
                           {"token", token}});
   EXPECT_EQ(joined.value("videoroom", ""), "joined") << joined.dump();
-  json bob = t.joined(t.bob, {{"project", t.space}});
+  json bob = t.joined(t.bob, {{"project", t.launch}});
   std::string bobs_token = bob["attendee"]["joinToken"];
   EXPECT_EQ(janus.participants(room, bobs_token).size(), 1u);
   t.leave(t.ada, call["id"]);

@@ -20,21 +20,21 @@ MeetingTeam::MeetingTeam() {
   bob = user("Bob");
   carl = user("Carl");
   eve = user("Eve");
-  team = this->team("Acme", ada, {bob, carl});
-  eves_team = this->team("Elsewhere", eve);
-  space = this->space(team, "Launch", ada, {bob});
+  acme = team("Acme", ada, {bob, carl});
+  eves_team = team("Elsewhere", eve);
+  launch = space(acme, "Launch", ada, {bob});
   task = store::new_id();
   std::string now = store::iso_now();
   sql("INSERT INTO tasks (id, project_id, name, created_at, updated_at) VALUES (?, ?, 'Rocket', "
       "?, ?)",
-      {task, space, now, now});
+      {task, launch, now, now});
   privat = store::new_id();
-  sql("INSERT INTO privats (id, team_id, created_at) VALUES (?, ?, ?)", {privat, team, now});
+  sql("INSERT INTO privats (id, team_id, created_at) VALUES (?, ?, ?)", {privat, acme, now});
   sql("INSERT INTO privat_members (privat_id, user_id) VALUES (?, ?), (?, ?)",
       {privat, ada, privat, bob});
   room =
       data(ada, op("InitiateMeetingroom"),
-           {{"id", "cstandup0000000000000000a"}, {"project", space}})["initiateMeetingroom"]["id"];
+           {{"id", "cstandup0000000000000000a"}, {"project", launch}})["initiateMeetingroom"]["id"];
 }
 
 json MeetingTeam::join(const std::string& user, const json& vars) {

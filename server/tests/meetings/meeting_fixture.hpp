@@ -16,7 +16,7 @@ class MeetingTeam : public InProcessService {
   std::string ada, bob;  // space members
   std::string carl;      // in the team, not in the space
   std::string eve;       // another team
-  std::string team, space, task, privat, room, eves_team;
+  std::string acme, launch, task, privat, room, eves_team;
 
   // joinVideocall as `user` with the one chat argument given: the whole response.
   json join(const std::string& user, const json& vars);
