@@ -13,6 +13,16 @@ const row = (page: Page, chatId: string) => page.locator(`[data-testid="chat-row
 const messages = (page: Page) => page.getByTestId('chat-view').getByTestId('message').allTextContents();
 const thread = (page: Page) => page.getByTestId('thread-view');
 
+type Scope = Pick<Page, 'getByTestId'>;
+/** The compose box's editable area (the editor loads after the box is painted). */
+const composer = (scope: Scope) => scope.getByTestId('chat-input').locator('[contenteditable="true"]');
+/** Writes into the compose box as a person types, then sends with Enter. */
+async function send(page: Page, scope: Scope, text: string) {
+  await composer(scope).click();
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
 /** Ada and Bob, signed in on pages of their own, members of Ada's team. */
 async function colleagues() {
   const { first: ada, second: bob, secondId } = await twoColleagues(suite.server, suite.chrome, ['Ada', 'Bob']);
@@ -48,8 +58,7 @@ describe('chats between two people', () => {
 
     // Ada answers from the chat screen's compose box: her list shows it at once, Bob's count rises.
     await ada.goto(`${suite.server.url}/chats/${dm}`);
-    await ada.getByTestId('chat-input').fill('Second hello');
-    await ada.getByTestId('chat-input').press('Enter');
+    await send(ada, ada, 'Second hello');
     await expect.poll(() => messages(ada)).toEqual(expect.arrayContaining([expect.stringContaining('Second hello')]));
     await expect.poll(() => row(bob, dm).getByTestId('chat-unread').textContent(), { timeout: 10_000 }).toBe('2');
 
@@ -66,7 +75,8 @@ describe('chats between two people', () => {
       .toBe(0);
 
     // With the conversation open, Ada's next message appears in Bob's list as it arrives.
-    await ada.getByTestId('chat-input').fill('Third');
+    await composer(ada).click();
+    await ada.keyboard.type('Third');
     await ada.getByTestId('send-message').click();
     await expect.poll(() => messages(bob), { timeout: 10_000 }).toHaveLength(3);
 
@@ -77,9 +87,9 @@ describe('chats between two people', () => {
     await expect.poll(() => third(ada).getByTestId('reaction').textContent(), { timeout: 10_000 }).toBe('👍 1');
     await third(ada).hover();
     await third(ada).getByTestId('edit-message').click();
-    await expect.poll(() => ada.getByTestId('chat-input').inputValue()).toBe('Third');
-    await ada.getByTestId('chat-input').fill('Third, edited');
-    await ada.getByTestId('chat-input').press('Enter');
+    await expect.poll(() => composer(ada).textContent()).toBe('Third');
+    await ada.keyboard.type(', edited');
+    await ada.keyboard.press('Enter');
     await expect.poll(() => messages(bob), { timeout: 10_000 }).toContainEqual(expect.stringContaining('Third, edited'));
     await third(ada).hover();
     await third(ada).getByTestId('delete-message').click();
@@ -88,6 +98,58 @@ describe('chats between two people', () => {
     await ada.close();
     await bob.close();
   }, 120_000); // two people, five steps each waiting on the other: slow on a busy machine
+
+  it('sends a person chosen from the "@" menu as a mention that the other reads as a badge, and keeps it through an edit', async () => {
+    const { ada, bob, bobUser } = await colleagues();
+    const dm = await startConversation(ada, bobUser.id, 'Ready?');
+    await ada.goto(`${suite.server.url}/chats/${dm}`);
+    await bob.goto(`${suite.server.url}/chats/${dm}`);
+    for (const page of [ada, bob])
+      await page.getByTestId('chat-view').getByTestId('message').first().waitFor({ timeout: 20_000 });
+
+    // The typed query goes with its "@"; the badge and a blank take its place.
+    await composer(ada).click();
+    await ada.keyboard.type('Ask @bo');
+    await ada.locator('.bn-suggestion-menu-item').filter({ hasText: 'Bob Test' }).click();
+    await ada.keyboard.type('about it');
+    await ada.keyboard.press('Enter');
+
+    const mentioned = (page: Page) => page.getByTestId('chat-view').getByTestId('message').filter({ hasText: 'about it' });
+    const badge = (page: Page) => mentioned(page).locator('[data-mention-type="user"]');
+    await expect.poll(() => badge(bob).textContent(), { timeout: 10_000 }).toBe('@Bob Test');
+    expect(await badge(bob).getAttribute('data-mention-id')).toBe(bobUser.id);
+    expect(await mentioned(bob).locator('.bl-message-body').textContent()).toBe('Ask @Bob Test about it');
+    const stored = async () =>
+      (
+        await gql<{ getMessages: { body: string; entities: object[] }[] }>(
+          bob,
+          'query ($p: ID) { getMessages(privat: $p) { body entities { type idMention label start end } } }',
+          { p: dm },
+        )
+      ).getMessages.find((m) => m.body.includes('about it'));
+    expect((await stored())?.entities).toEqual([{ type: 'user', idMention: bobUser.id, label: 'Bob Test', start: 4, end: 14 }]);
+
+    // Editing loads the blocks, badge included; the edited message keeps its mention.
+    await mentioned(ada).hover();
+    await mentioned(ada).getByTestId('edit-message').click();
+    await expect.poll(() => composer(ada).locator('[data-mention-type="user"]').textContent()).toBe('@Bob Test');
+    await ada.keyboard.type(' today');
+    await ada.keyboard.press('Enter');
+    await expect
+      .poll(() => mentioned(bob).locator('.bl-message-body').textContent(), { timeout: 10_000 })
+      .toBe('Ask @Bob Test about it today');
+    expect(await badge(bob).getAttribute('data-mention-id')).toBe(bobUser.id);
+    expect((await stored())?.entities).toEqual([{ type: 'user', idMention: bobUser.id, label: 'Bob Test', start: 4, end: 14 }]);
+    // Shift+Enter is a new line inside one message, not a send.
+    await composer(ada).click();
+    await ada.keyboard.type('one');
+    await ada.keyboard.press('Shift+Enter');
+    await ada.keyboard.type('two');
+    await ada.keyboard.press('Enter');
+    await expect.poll(() => messages(bob), { timeout: 10_000 }).toContainEqual(expect.stringMatching(/one\s*two/));
+    await ada.close();
+    await bob.close();
+  }, 120_000);
 
   it('keeps replies in the thread, counts them under the message for the other person, and brings answers live', async () => {
     const { ada, bob, bobUser } = await colleagues();
@@ -101,8 +163,7 @@ describe('chats between two people', () => {
     // Ada replies from the thread panel: the reply shows in the thread only.
     await question(ada).hover();
     await question(ada).getByTestId('reply-message').click();
-    await thread(ada).getByTestId('chat-input').fill('To the harbour');
-    await thread(ada).getByTestId('chat-input').press('Enter');
+    await send(ada, thread(ada), 'To the harbour');
     await expect
       .poll(() => thread(ada).getByTestId('message').allTextContents())
       .toEqual([expect.stringContaining('Where do we ship?'), expect.stringContaining('To the harbour')]);
@@ -117,8 +178,7 @@ describe('chats between two people', () => {
       .toContainEqual(expect.stringContaining('To the harbour'));
 
     // Bob answers in the thread; Ada's open thread and her count follow.
-    await thread(bob).getByTestId('chat-input').fill('Pier 4, then');
-    await thread(bob).getByTestId('chat-input').press('Enter');
+    await send(bob, thread(bob), 'Pier 4, then');
     await expect
       .poll(() => thread(ada).getByTestId('message').allTextContents(), { timeout: 10_000 })
       .toContainEqual(expect.stringContaining('Pier 4, then'));

@@ -115,6 +115,11 @@ describe('documents', () => {
       'mutation ($project: ID) { setWorkspace(project: $project, title: "Mentions") { id } }',
       { project: space },
     );
+    const { setTask } = await gql<{ setTask: { id: string } }>(
+      ann.page,
+      'mutation ($project: ID) { setTask(name: "Draft the plan", project: $project) { id } }',
+      { project: space },
+    );
     await openEditor(ann.page, `/${space}/docs/d/${setWorkspace.id}`);
     await editorOf(ann.page).click();
     await ann.page.keyboard.type('Ask @bo');
@@ -130,7 +135,22 @@ describe('documents', () => {
     // The typed queries went with their triggers.
     expect(await editorText(ann.page)).not.toContain('@bo');
     expect(await editorText(ann.page)).not.toContain('#Writ');
-  });
+
+    // The task nobody has written about yet is offered by "#" too; its badge opens a card on hover.
+    await ann.page.keyboard.type('and #Draft');
+    await ann.page.locator('.bn-suggestion-menu-item', { hasText: 'Draft the plan' }).click();
+    const task = editorOf(ann.page).locator('.mention-badge[data-mention-type="task"]');
+    await expect.poll(() => task.innerText()).toBe('Draft the plan');
+    expect(await task.getAttribute('data-mention-id')).toBe(setTask.id);
+    await task.hover();
+    const card = ann.page.locator('[data-testid="mention-card"][data-mention-type="task"]');
+    await expect.poll(() => card.innerText(), { timeout: 10_000 }).toContain('Draft the plan');
+    expect(await card.innerText()).toContain('Writing');
+    await card.getByRole('button', { name: 'Open Task' }).waitFor();
+    // The card goes a moment after the pointer leaves.
+    await ann.page.mouse.move(0, 0);
+    await expect.poll(() => card.count()).toBe(0);
+  }, 90_000);
 
   it('a shared document is public until sharing is turned off', async () => {
     const ann = await signedIn('Ann');

@@ -68,7 +68,17 @@ describe('a newcomer in the workspace', () => {
     const widths = await pictures.evaluateAll((images) => images.map((image) => (image as HTMLImageElement).naturalWidth));
     expect(widths.length).toBeGreaterThan(0);
     expect(widths.every((width) => width > 0)).toBe(true);
-    expect(await page.evaluate(() => navigator.serviceWorker.getRegistrations().then((list) => list.length))).toBe(0);
+    // No worker but the push worker, which the build carries.
+    const workers = await page.evaluate(() =>
+      navigator.serviceWorker
+        .getRegistrations()
+        .then((list) =>
+          list.map(
+            (worker) => new URL((worker.active ?? worker.waiting ?? worker.installing)?.scriptURL ?? worker.scope).pathname,
+          ),
+        ),
+    );
+    expect(workers.filter((script) => script !== '/firebase-messaging-sw.js')).toEqual([]);
     expect(traffic.pageErrors).toEqual([]);
     expect(traffic.consoleErrors).toEqual([]);
   });

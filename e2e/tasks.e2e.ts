@@ -333,3 +333,238 @@ describe('task board', () => {
     await page.close();
   });
 });
+
+interface TaskState {
+  name: string;
+  deadline: string | null;
+  cover: string | null;
+  recurrentFrequency: string | null;
+  stateProject: { id: string } | null;
+  followers: { id: string }[];
+  tags: { id: string; name: string }[];
+  trackingTimes: { duration: number; startTime: string }[];
+}
+
+/** The space's tasks as the service keeps them. */
+async function storedTasks(page: Page, spaceId: string) {
+  const { getTasksNew } = await gql<{ getTasksNew: (TaskState & { id: string; parentTask: { id: string } | null })[] }>(
+    page,
+    'query ($project: ID) { getTasksNew(project: $project) { id name deadline cover recurrentFrequency parentTask { id } stateProject { id } followers { id } tags { id name } trackingTimes { duration startTime } } }',
+    { project: spaceId },
+  );
+  return getTasksNew;
+}
+
+const taskView = (page: Page) => page.getByTestId('task-view');
+const serviceDialog = (page: Page) => page.locator('.ts-service-dialog');
+
+async function openTaskView(page: Page, name: string) {
+  // Subtask cards name their parent too: the card is found by its own name alone.
+  await page
+    .getByTestId('task-card')
+    .locator('.bl-task__name')
+    .filter({ hasText: new RegExp(`^${name}$`) })
+    .first()
+    .click();
+  await taskView(page).waitFor();
+  await expect.poll(() => taskView(page).getByTestId('task-name').inputValue()).toBe(name);
+}
+
+describe('task view', () => {
+  it('a recurring task completed from its view comes back in the first column with its next due date', async () => {
+    const page = await suite.chrome.newPage();
+    await signIn(page, await register('Flo'));
+    const due = new Date(Date.now() + 2 * 86_400_000).toISOString();
+    const board = await boardWith(page, ['Todo', 'Completed'], [{ name: 'Water plants', state: 'Todo', deadline: due }]);
+    await openBoard(page, board.spaceId);
+    await openTaskView(page, 'Water plants');
+
+    await taskView(page).getByTestId('due-date-button').click();
+    await page.getByTestId('due-date-menu').getByText('Set recurring').click();
+    await page.getByTestId('recurrence-view').getByRole('radio').nth(1).check();
+    await page.getByTestId('recurrence-save').click();
+    await expect.poll(async () => (await storedTasks(page, board.spaceId))[0].recurrentFrequency).toBe('days');
+
+    await taskView(page).getByTestId('task-state-complete').click();
+    await expect.poll(async () => (await storedTasks(page, board.spaceId)).length).toBe(2);
+    const [done, next] = [...(await storedTasks(page, board.spaceId))].sort((a, b) => a.deadline!.localeCompare(b.deadline!));
+    expect(done.stateProject?.id).toBe(board.states.Completed);
+    const { getStatesProject } = await gql<{ getStatesProject: { id: string; position: number }[] }>(
+      page,
+      'query ($project: ID) { getStatesProject(project: $project) { id position } }',
+      { project: board.spaceId },
+    );
+    const leftmost = [...getStatesProject].sort((a, b) => a.position - b.position)[0];
+    expect(next.stateProject?.id).toBe(leftmost.id);
+    expect(new Date(next.deadline!).getTime() - new Date(done.deadline!).getTime()).toBe(86_400_000);
+    expect(next.recurrentFrequency).toBe('days');
+
+    await taskView(page).getByTestId('task-view-close').click();
+    await expect.poll(() => cardNames(page, leftmost.id)).toEqual(['Water plants']);
+    await page.close();
+  });
+
+  it('the stopwatch keeps running through a reload and its stop records an entry on the task', async () => {
+    const page = await suite.chrome.newPage();
+    await signIn(page, await register('Gus'));
+    const board = await boardWith(page, ['Todo'], [{ name: 'Estimate costs', state: 'Todo' }]);
+    await openBoard(page, board.spaceId);
+    await openTaskView(page, 'Estimate costs');
+    await taskView(page).getByTestId('track-time').click();
+    await page.getByTestId('timer-start').click();
+    await page.getByTestId('timer-widget').waitFor();
+
+    await reloadBoard(page);
+    const widget = page.getByTestId('timer-widget');
+    await expect.poll(() => widget.getByTestId('timer-widget-time').textContent(), { timeout: 10_000 }).not.toBe('00:00');
+    expect(await widget.getAttribute('data-running')).toBe('true');
+    const before = Date.now();
+    await widget.getByTestId('timer-widget-stop').click();
+    await widget.waitFor({ state: 'detached' });
+
+    await expect.poll(async () => (await storedTasks(page, board.spaceId))[0].trackingTimes.length).toBe(1);
+    const [entry] = (await storedTasks(page, board.spaceId))[0].trackingTimes;
+    expect(entry.duration).toBeGreaterThanOrEqual(1);
+    expect(new Date(entry.startTime).getTime()).toBeLessThan(before);
+
+    // The task view shows it; a manual entry adds to it and a removed one leaves the total.
+    await openTaskView(page, 'Estimate costs');
+    await taskView(page).getByTestId('track-time').click();
+    await page.getByTestId('manual-open').click();
+    await page.getByTestId('manual-duration').fill('1h 30m');
+    await page.getByTestId('manual-add').click();
+    await expect.poll(() => page.getByTestId('time-entry').count()).toBe(2);
+    await expect.poll(async () => (await storedTasks(page, board.spaceId))[0].trackingTimes.length).toBe(2);
+    await page.getByTestId('time-entry').first().getByTestId('time-entry-delete').click();
+    await expect
+      .poll(async () => (await storedTasks(page, board.spaceId))[0].trackingTimes.map((e) => e.duration))
+      .toEqual([5400]);
+    expect(await page.getByTestId('tracked-total').textContent()).toBe('1h 30m 0s');
+    await page.close();
+  });
+
+  it('edits the description, subtasks and cover of a task', { timeout: 120_000 }, async () => {
+    const page = await suite.chrome.newPage();
+    // The subtask panel needs a wide window.
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await signIn(page, await register('Hal'));
+    const board = await boardWith(page, ['Todo', 'Completed'], [{ name: 'Launch', state: 'Todo' }]);
+    const [launch] = await storedTasks(page, board.spaceId);
+    await gql(page, 'mutation ($id: ID!, $cover: String) { ediTask(id: $id, cover: $cover) { id } }', {
+      id: launch.id,
+      cover: '/favicon.ico',
+    });
+    await openBoard(page, board.spaceId);
+    await openTaskView(page, 'Launch');
+
+    // The description is the task's collaborative document: it is there again after a reload.
+    const editor = taskView(page).locator('[contenteditable="true"]').first();
+    await editor.waitFor({ timeout: 20_000 });
+    await editor.click();
+    await page.keyboard.type('Book the venue');
+
+    // The field stays open for the next subtask.
+    await taskView(page).getByTestId('subtask-add').click();
+    for (const name of ['Write invitations', 'Order food']) {
+      await taskView(page).getByTestId('subtask-input').fill(name);
+      await taskView(page).getByTestId('subtask-input').press('Enter');
+    }
+    const rows = taskView(page).getByTestId('subtask-row');
+    await expect.poll(() => rows.allTextContents()).toEqual(['⋮⋮Write invitations', '⋮⋮Order food']);
+    await rows.filter({ hasText: 'Order food' }).getByTestId('subtask-tick').check();
+
+    // Drag the second subtask above the first.
+    const grip = rows.filter({ hasText: 'Order food' }).locator('.bl-taskview__grip');
+    const target = await rows.first().boundingBox();
+    const from = await grip.boundingBox();
+    await page.mouse.move(from!.x + from!.width / 2, from!.y + from!.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(from!.x + 2, from!.y - 6, { steps: 3 });
+    await page.mouse.move(target!.x + 10, target!.y + 2, { steps: 8 });
+    await page.mouse.up();
+    await expect.poll(() => rows.allTextContents()).toEqual(['⋮⋮Order food', '⋮⋮Write invitations']);
+
+    await taskView(page).getByTestId('task-cover').hover();
+    await taskView(page).getByTestId('task-cover-remove').click();
+    await taskView(page).getByTestId('task-cover').waitFor({ state: 'detached' });
+
+    await expect.poll(async () => (await storedTasks(page, board.spaceId)).find((task) => task.id === launch.id)?.cover).toBe('');
+    const subtasks = (await storedTasks(page, board.spaceId)).filter((task) => task.parentTask?.id === launch.id);
+    expect(subtasks.find((task) => task.name === 'Order food')?.stateProject?.id).toBe(board.states.Completed);
+
+    await page.reload();
+    await taskView(page).waitFor({ state: 'detached' });
+    await openBoard(page, board.spaceId);
+    await openTaskView(page, 'Launch');
+    await expect
+      .poll(() => taskView(page).getByTestId('task-description').textContent(), { timeout: 20_000 })
+      .toContain('Book the venue');
+    await expect
+      .poll(() => taskView(page).getByTestId('subtask-row').allTextContents())
+      .toEqual(['⋮⋮Order food', '⋮⋮Write invitations']);
+    await page.close();
+  });
+
+  it('duplicates, follows, tags and deletes a task', async () => {
+    const page = await suite.chrome.newPage();
+    await signIn(page, await register('Ivy'));
+    const board = await boardWith(page, ['Todo'], [{ name: 'Report', state: 'Todo' }]);
+    await openBoard(page, board.spaceId);
+    await card(page, 'Report').waitFor();
+    const only = async () => (await storedTasks(page, board.spaceId)).find((task) => task.name === 'Report')!;
+
+    const steps: { name: string; act(): Promise<void>; stored(tasks: TaskState[]): unknown; expected: unknown }[] = [
+      {
+        name: 'duplicate from the card menu',
+        act: async () => {
+          await card(page, 'Report').click({ button: 'right' });
+          await page.getByTestId('task-duplicate').click();
+          await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Report', 'Report']);
+        },
+        stored: (tasks) => tasks.map((task) => task.name),
+        expected: ['Report', 'Report'],
+      },
+      {
+        name: 'follow from the view',
+        act: async () => {
+          await card(page, 'Report').first().locator('.bl-task__name').click();
+          await taskView(page).getByTestId('task-follow').check();
+        },
+        stored: (tasks) => tasks.filter((task) => task.followers.some((user) => user.id === board.userId)).length,
+        expected: 1,
+      },
+      {
+        name: 'a new tag added from the view',
+        act: async () => {
+          await taskView(page).getByTestId('task-tags').click();
+          await page.getByTestId('task-tag-new').click();
+          await serviceDialog(page).getByPlaceholder('Type a name').fill('Finance');
+          await serviceDialog(page).getByRole('button', { name: 'Create', exact: true }).click();
+          await expect.poll(() => taskView(page).getByTestId('task-tags').textContent()).toBe('Finance');
+        },
+        stored: (tasks) => tasks.flatMap((task) => task.tags.map((tag) => tag.name)),
+        expected: ['Finance'],
+      },
+      {
+        name: 'delete from the view menu',
+        act: async () => {
+          await taskView(page).getByTestId('task-view-menu').click();
+          await page.getByTestId('task-delete').click();
+          await serviceDialog(page).getByRole('button', { name: 'Delete', exact: true }).click();
+          await taskView(page).waitFor({ state: 'detached' });
+          await expect.poll(() => cardNames(page, board.states.Todo)).toEqual(['Report']);
+        },
+        stored: (tasks) => tasks.length,
+        expected: 1,
+      },
+    ];
+    for (const step of steps) {
+      await step.act();
+      await expect
+        .poll(async () => step.stored(await storedTasks(page, board.spaceId)), { message: step.name })
+        .toEqual(step.expected);
+    }
+    expect((await only()).tags).toEqual([]);
+    await page.close();
+  });
+});

@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev xvfb xauth x11-utils dbus-x11
   # platform service
   libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
-  libjemalloc-dev
+  libjemalloc-dev libjpeg62-turbo-dev libpng-dev
   # PostgreSQL client library: nothing links it yet; the PostgreSQL storage back-end will
   libpq-dev
   # web client and browser tests; the colour emoji font draws emoji in user content (document

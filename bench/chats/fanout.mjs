@@ -1,17 +1,21 @@
 // Chat fan-out benchmark: one message in a space reaches every socket subscribed to its chat.
 //
 //   node bench/chats/fanout.mjs        # BENCH_SOCKETS=1000 BENCH_MESSAGES=20 to change it
+//   BENCH_SOCKETS=10000 node bench/chats/fanout.mjs   # the 10,000-socket goal: p99 < 100 ms
 //
 // Starts the built service on loopback over a fresh data folder, signs one member in, opens
 // BENCH_SOCKETS graphql-transport-ws sockets each subscribed to subMessage, then sends
 // BENCH_MESSAGES messages to the space one after another. For each message it records the time
 // from sending the mutation to each socket's arrival; prints p50/p99 over all arrivals, the
-// time until the last socket had each message (p50/p99), and the service's CPU.
+// time until the last socket had each message (p50/p99), the service's CPU, and the service's
+// resident memory per open socket (growth from before the first socket to after the last).
 import WebSocket from 'ws';
-import { cpuSeconds, percentile, sleep, startBenchService } from '../support/service.mjs';
+import { cpuSeconds, percentile, rssMiB, sleep, startBenchService } from '../support/service.mjs';
 
 const SOCKETS = Number(process.env.BENCH_SOCKETS ?? 1000);
 const MESSAGES = Number(process.env.BENCH_MESSAGES ?? 20);
+// Sockets open this many at a time: enough to be quick, few enough not to look like a flood.
+const OPENING_BATCH = 100;
 
 async function startService() {
   const service = await startBenchService('chats');
@@ -55,15 +59,17 @@ async function main() {
   try {
     const arrivals = new Map(); // message id → arrival times
     const sockets = [];
-    for (let i = 0; i < SOCKETS; i++) {
-      sockets.push(
-        await subscribe(service, (id) => {
-          const list = arrivals.get(id) ?? [];
-          list.push(performance.now());
-          arrivals.set(id, list);
-        }),
-      );
+    const record = (id) => {
+      const list = arrivals.get(id) ?? [];
+      list.push(performance.now());
+      arrivals.set(id, list);
+    };
+    const rssBefore = rssMiB(service.pid);
+    while (sockets.length < SOCKETS) {
+      const batch = Math.min(OPENING_BATCH, SOCKETS - sockets.length);
+      sockets.push(...(await Promise.all(Array.from({ length: batch }, () => subscribe(service, record)))));
     }
+    const perSocketKiB = ((rssMiB(service.pid) - rssBefore) * 1024) / SOCKETS;
     const perArrival = [];
     const untilLast = [];
     const cpuBefore = cpuSeconds(service.pid);
@@ -91,6 +97,7 @@ async function main() {
     console.log(`  delivery per socket   p50 ${ms(percentile(perArrival, 50))}  p99 ${ms(percentile(perArrival, 99))}`);
     console.log(`  until the last socket p50 ${ms(percentile(untilLast, 50))}  p99 ${ms(percentile(untilLast, 99))}`);
     console.log(`  service CPU ${(cpu / wall).toFixed(2)} of one core over ${wall.toFixed(1)} s`);
+    console.log(`  service memory ${perSocketKiB.toFixed(1)} KiB per subscribed socket`);
     for (const ws of sockets) ws.terminate();
   } finally {
     await service.stop();

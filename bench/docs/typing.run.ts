@@ -132,25 +132,30 @@ it('keeps the editor out of the start-up chunk and reports its gzipped size', as
   const read = (name: string) => readFile(join(assets, name), 'utf8');
   const importsOf = async (name: string) =>
     [...(await read(name)).matchAll(/from\s*"\.\/([^"]+\.js)"|import\("\.\/([^"]+\.js)"\)/g)].map((m) => m[1]);
-  const editor = files.find((name) => /^BlocknoteCollab-.*\.js$/.test(name))!;
-  // The editor chunk and what it imports statically, less what start-up already loaded.
   const startup = new Set([entry, ...(await importsOf(entry)).filter(Boolean)]);
-  const own = new Set<string>();
-  const visit = async (name: string) => {
-    if (own.has(name) || startup.has(name)) return;
-    own.add(name);
-    for (const next of await importsOf(name)) if (next) await visit(next);
-  };
-  await visit(editor);
-  let total = 0;
-  for (const name of [...own, ...files.filter((f) => /^(BlocknoteCollab|theme)-.*\.css$/.test(f))]) {
-    const size = gzipSync(await readFile(join(assets, name))).length;
-    total += size;
-    console.log(`${name}: ${(size / 1024).toFixed(1)} KB gzipped`);
+  // The document editor and the chat's compose editor each load on demand: each one's chunk and
+  // what it imports statically, less what start-up already loaded.
+  for (const [label, chunk] of [
+    ['document editor', 'BlocknoteCollab'],
+    ['compose editor', 'ComposeEditor'],
+  ]) {
+    const editor = files.find((name) => new RegExp(`^${chunk}-.*\\.js$`).test(name))!;
+    const own = new Set<string>();
+    const visit = async (name: string) => {
+      if (own.has(name) || startup.has(name)) return;
+      own.add(name);
+      for (const next of await importsOf(name)) if (next) await visit(next);
+    };
+    await visit(editor);
+    let total = 0;
+    for (const name of [...own, ...files.filter((f) => new RegExp(`^(${chunk}|theme)-.*\\.css$`).test(f))]) {
+      const size = gzipSync(await readFile(join(assets, name))).length;
+      total += size;
+      console.log(`${name}: ${(size / 1024).toFixed(1)} KB gzipped`);
+    }
+    console.log(`${label} chunks: ${(total / 1024).toFixed(1)} KB gzipped`);
+    for (const name of own) expect(startup.has(name)).toBe(false);
   }
-  console.log(
-    `editor chunks: ${(total / 1024).toFixed(1)} KB gzipped; start-up chunk ${entry}: ${(gzipSync(await readFile(join(assets, entry))).length / 1024).toFixed(1)} KB gzipped`,
-  );
-  for (const name of own) expect(startup.has(name)).toBe(false);
+  console.log(`start-up chunk ${entry}: ${(gzipSync(await readFile(join(assets, entry))).length / 1024).toFixed(1)} KB gzipped`);
   expect((await read(entry)).includes('prosemirror')).toBe(false);
 });

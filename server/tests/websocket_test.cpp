@@ -231,7 +231,7 @@ TEST(GraphqlWebSocket, RefusesSubscriptionsOutsideTheCallersTeams) {
             {{"user", ada.id}});
   EXPECT_EQ((*ws->receive_json())["type"], "error");
   // A subscription the service has no event source for says so instead of staying silent.
-  subscribe(*ws, "4", "subscription { subGithubInstallation { id } }");
+  subscribe(*ws, "4", "subscription { subVideocall { id } }");
   auto unserved = ws->receive_json();
   ASSERT_TRUE(unserved);
   EXPECT_EQ((*unserved)["type"], "error");

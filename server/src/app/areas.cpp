@@ -14,6 +14,7 @@
 #include "domain/referrals/resolvers.hpp"
 #include "domain/search/resolvers.hpp"
 #include "domain/spaces/resolvers.hpp"
+#include "domain/speech/resolvers.hpp"
 #include "domain/states/resolvers.hpp"
 #include "domain/tasks/resolvers.hpp"
 #include "domain/teams/resolvers.hpp"
@@ -44,6 +45,7 @@ constexpr Area kAreas[] = {
     {"ai", domain::ai::bind_resolvers},
     {"referrals", domain::referrals::bind_resolvers},
     {"search", domain::search::bind_resolvers},
+    {"speech", domain::speech::bind_resolvers},
 };
 
 }  // namespace

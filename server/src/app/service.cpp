@@ -12,6 +12,8 @@
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
+#include "app/storage_sweep.hpp"
+#include "app/web_push_runtime.hpp"
 #include "auth/sessions.hpp"
 #include "config/log.hpp"
 #include "demo/demo.hpp"
@@ -42,8 +44,9 @@ struct Service::Impl {
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
-  std::unique_ptr<OAuthRuntime> oauth;  // after the server: its jobs post to it
-  std::unique_ptr<AiRuntime> ai;        // after the server, for the same reason
+  std::unique_ptr<OAuthRuntime> oauth;       // after the server: its jobs post to it
+  std::unique_ptr<AiRuntime> ai;             // after the server, for the same reason
+  std::unique_ptr<WebPushRuntime> web_push;  // after the server, for the same reason
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -90,10 +93,19 @@ GraphqlApp& Service::open(InternalErrorReport report) {
     engine_options.on_internal_error = [](std::string_view path, std::string_view what) {
       log::error("resolver " + std::string(path) + " failed: " + std::string(what));
     };
-  s.graphql.reset(
-      new GraphqlApp{domain::Services{*s.db, *s.sessions, *s.mailer, *s.hub, s.sockets, s.options,
-                                      &s.login_throttle, &s.files, s.calls.get()},
-                     gql::Engine(schema, engine_options), std::move(subscriptions), nullptr});
+  s.graphql.reset(new GraphqlApp{domain::Services{*s.db,
+                                                  *s.sessions,
+                                                  *s.mailer,
+                                                  *s.hub,
+                                                  s.sockets,
+                                                  s.options,
+                                                  &s.login_throttle,
+                                                  &s.files,
+                                                  s.calls.get(),
+                                                  {},
+                                                  {}},
+                                 gql::Engine(schema, engine_options), std::move(subscriptions),
+                                 nullptr});
   return *s.graphql;
 }
 
@@ -132,6 +144,14 @@ unsigned short Service::start() {
   http::Server& server = *s.server;
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
+  schedule_storage_sweep(server, *s.db, *s.files.objects);
+  push::VapidKeys vapid = load_vapid_keys(o);
+  app.services.web_push_public_key = vapid.public_key;
+  s.web_push = std::make_unique<WebPushRuntime>(app, std::move(vapid));
+  app.services.web_push = [&push = *s.web_push](const std::string& user,
+                                                const nlohmann::ordered_json& message) {
+    push.send(user, message);
+  };
   unsigned short port = s.server->start();
   if (demo) {
     std::string host =

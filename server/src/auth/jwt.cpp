@@ -258,7 +258,9 @@ Key load_private_key_pem(std::string_view pem) {
 std::string sign_es256(const json& payload, const Key& private_key, const std::string& key_id) {
   if (!private_key || !is_p256(private_key.get()))
     throw std::runtime_error("the signing key is not a P-256 private key");
-  json header{{"alg", "ES256"}, {"kid", key_id}, {"typ", "JWT"}};
+  json header{{"alg", "ES256"}, {"typ", "JWT"}};
+  // Tokens checked against a key given beside them (VAPID) name no key id.
+  if (!key_id.empty()) header["kid"] = key_id;
   std::string signed_part =
       oauth::encode_base64url(header.dump()) + "." + oauth::encode_base64url(payload.dump());
   DigestContext ctx(EVP_MD_CTX_new());

@@ -38,7 +38,8 @@ void global_init_once() {
 }
 
 Answer perform(const std::string& url, const std::string* form_body,
-               const std::atomic<bool>& cancel, const Limits& limits) {
+               const std::atomic<bool>& cancel, const Limits& limits,
+               const std::vector<std::string>& extra_headers = {}) {
   Answer answer;
   if (!address_allowed(url)) {
     answer.error = "refused to contact a non-HTTPS address";
@@ -69,6 +70,14 @@ Answer perform(const std::string& url, const std::string* form_body,
   curl_easy_setopt(c, CURLOPT_USERAGENT, "brisklane");
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
       curl_slist_append(nullptr, "Accept: application/json"), curl_slist_free_all);
+  // Appending keeps the list's head; a line that cannot be added fails the request below.
+  bool all_headers = true;
+  for (const auto& line : extra_headers)
+    all_headers = curl_slist_append(headers.get(), line.c_str()) != nullptr && all_headers;
+  if (!all_headers) {
+    answer.error = "could not prepare the request";
+    return answer;
+  }
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   if (form_body) {
     curl_easy_setopt(c, CURLOPT_POSTFIELDS, form_body->c_str());
@@ -108,6 +117,12 @@ Answer get(const std::string& url, const std::atomic<bool>& cancel, const Limits
 Answer post_form(const std::string& url, const std::string& form_body,
                  const std::atomic<bool>& cancel, const Limits& limits) {
   return perform(url, &form_body, cancel, limits);
+}
+
+Answer post(const std::string& url, const std::string& body,
+            const std::vector<std::string>& headers, const std::atomic<bool>& cancel,
+            const Limits& limits) {
+  return perform(url, &body, cancel, limits, headers);
 }
 
 }  // namespace brisklane::auth::outbound

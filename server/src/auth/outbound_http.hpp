@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace brisklane::auth::outbound {
 
@@ -24,5 +25,9 @@ bool address_allowed(const std::string& url);
 Answer get(const std::string& url, const std::atomic<bool>& cancel, const Limits& limits = {});
 Answer post_form(const std::string& url, const std::string& form_body,
                  const std::atomic<bool>& cancel, const Limits& limits = {});
+// A POST of raw bytes with the given header lines ("Name: value").
+Answer post(const std::string& url, const std::string& body,
+            const std::vector<std::string>& headers, const std::atomic<bool>& cancel,
+            const Limits& limits = {});
 
 }  // namespace brisklane::auth::outbound

@@ -141,6 +141,24 @@ const std::vector<OptionSpec>& specs() {
          o.storage_key = v;
          return true;
        }},
+      {"vapid-private-key", "BRISKLANE_VAPID_PRIVATE_KEY", "PEM",
+       "P-256 key that signs web pushes; give every node of one service the same (default: a "
+       "key made on first start in the data folder)",
+       [](Options& o, const std::string& v) {
+         o.vapid_private_key = v;
+         return true;
+       }},
+      {"vapid-subject", "BRISKLANE_VAPID_SUBJECT", "URI",
+       "contact address push services see with each push (default mailto:admin@localhost)",
+       [](Options& o, const std::string& v) {
+         o.vapid_subject = v;
+         return v.rfind("mailto:", 0) == 0 || v.rfind("https://", 0) == 0;
+       }},
+      {"push-allow-loopback-http", "BRISKLANE_PUSH_ALLOW_LOOPBACK_HTTP", "on|off",
+       "accept push endpoints over plain HTTP on this machine (for tests; default off)",
+       [](Options& o, const std::string& v) {
+         return !v.empty() && parse_bool(v, o.push_allow_loopback_http);
+       }},
       {"upload-limit-mb", "BRISKLANE_UPLOAD_LIMIT_MB", "N",
        "largest file one upload may store, in MiB (default 1024)",
        [](Options& o, const std::string& v) { return parse_int(v, o.upload_limit_mb); }},

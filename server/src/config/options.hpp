@@ -94,6 +94,12 @@ struct Options {
   std::string storage_key;
   int upload_limit_mb = 1024;  // largest file one upload may store
   AiProvider ai;
+  // Web push: the VAPID signing key as PEM (empty: a key made on first start in the data
+  // folder), the contact the push services see, and whether plain HTTP endpoints on this
+  // machine are allowed (tests run a push service on loopback).
+  std::string vapid_private_key;
+  std::string vapid_subject = "mailto:admin@localhost";
+  bool push_allow_loopback_http = false;
   MeetingSettings meetings;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "auth/sessions.hpp"
 #include "auth/throttle.hpp"
@@ -35,6 +38,9 @@ struct Services {
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
   storage::FileStorage* files = nullptr;          // null: nothing can be stored
   media::CallMedia* calls = nullptr;              // null: no video calls
+  // Hands a message (title, body, url) to the user's registered browsers; empty: no web push.
+  std::function<void(const std::string& user_id, const nlohmann::ordered_json& message)> web_push;
+  std::string web_push_public_key;  // the VAPID key browsers subscribe with; empty: no web push
 };
 
 // One GraphQL request (or one WebSocket connection's operations).

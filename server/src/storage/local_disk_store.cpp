@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -184,6 +185,19 @@ class LocalDiskStore : public ObjectStore {
     remove_empty_parents(objects_, objects_ / key.path);
     remove_empty_parents(types_, types_ / key.path);
     return removed;
+  }
+
+  void list(const std::function<void(const ListedObject&)>& visit) const override {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(objects_, fs::directory_options::none, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      struct stat status {};
+      if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+      std::error_code relative_ec;
+      KeyCheck key = parse_object_key(fs::relative(it->path(), objects_, relative_ec).string());
+      if (!key.key || relative_ec) continue;
+      visit({std::move(*key.key), static_cast<std::int64_t>(status.st_mtim.tv_sec)});
+    }
   }
 
  private:

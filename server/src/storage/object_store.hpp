@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ struct StoredObject {
   std::uint64_t size = 0;
   std::string content_type;  // as signed at upload; empty when none was given
   std::string uploader;
+};
+
+struct ListedObject {
+  ObjectKey key;
+  std::int64_t stored_at = 0;  // seconds since the epoch
 };
 
 // One object being written. Nothing is visible under its key until commit() returns Stored;
@@ -45,6 +51,9 @@ class ObjectStore {
   virtual std::optional<StoredObject> find(const ObjectKey& key) const = 0;
   // Removes the object; false when there was none.
   virtual bool remove(const ObjectKey& key) = 0;
+  // Visits every object, in no particular order. Anything in the store that is not a valid
+  // storage path is passed over.
+  virtual void list(const std::function<void(const ListedObject&)>& visit) const = 0;
 };
 
 }  // namespace brisklane::storage

@@ -477,6 +477,22 @@ CREATE TABLE calendar_feeds (
 );
 )sql"},
       {13, "full-text search", search_index_migration_sql()},
+      {14, "browsers registered for web push", R"sql(
+-- A browser's push subscription: where to send (the push service's endpoint, unique per
+-- browser) and the keys that encrypt what is sent to it. A browser belongs to the user who
+-- registered it last.
+CREATE TABLE push_subscriptions (
+  endpoint TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  p256dh TEXT NOT NULL,
+  auth TEXT NOT NULL,
+  created_at TEXT NOT NULL
+);
+CREATE INDEX push_subscriptions_user ON push_subscriptions(user_id);
+)sql"},
+      {15, "notifications by team", R"sql(
+CREATE INDEX notifications_user_team ON notifications(user_id, team_id, created_at);
+)sql"},
       {18, "video calls on Janus", R"sql(
 -- A call runs in one Janus room. The room's secret is derived from the admin key and a seat's
 -- token is signed again from its feed and expiry, so neither is stored.

@@ -2,7 +2,10 @@
 // stores and publishes, and that none of them crosses from one team into another.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "file_fixture.hpp"
 
@@ -406,4 +409,24 @@ TEST_F(FileRecords, SharedDocumentsShowTheirPicturesToVisitors) {
             "File not found");
   EXPECT_EQ(first_error(visitor.graphql(kDoc, {{"u", "https://elsewhere.example/x.png"}})),
             "This is not the address of a stored file");
+}
+
+TEST_F(FileRecords, PicturesRecordedWithoutAThumbnailGetOneMade) {
+  std::vector<unsigned char> white(64 * 48 * 3, 255);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 64;
+  image.height = 48;
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  ASSERT_TRUE(png_image_write_get_memory_size(image, size, 0, white.data(), 0, nullptr));
+  std::string bytes(size, '\0');
+  ASSERT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, white.data(), 0, nullptr));
+  bytes.resize(size);
+
+  json picture = upload_file(*service_, *ada_, "white.png", "image/png", bytes, json::object());
+  json read =
+      ada_->graphql("query Q($f: ID!) { getFile(file: $f) { base64 } }", {{"f", picture["id"]}});
+  EXPECT_EQ(
+      read["data"]["getFile"]["base64"].get<std::string>().rfind("data:image/jpeg;base64,", 0), 0u);
 }

@@ -398,8 +398,11 @@ TEST(SearchIndex, RecordsStoredBeforeTheIndexExistedAreFound) {
   std::filesystem::create_directories(folder);
   std::string path = (folder / "data.db").string();
   std::vector<store::Migration> earlier;
-  for (const auto& m : store::migrations())
-    if (m.sql.find("search_text") == std::string::npos) earlier.push_back(m);
+  // The migrations up to the one that adds the index: the database as it stood before it.
+  for (const auto& m : store::migrations()) {
+    if (m.sql.find("search_text") != std::string::npos) break;
+    earlier.push_back(m);
+  }
   {
     auto db = store::open_sqlite(path, earlier);
     db->execute(

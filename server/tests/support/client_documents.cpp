@@ -63,9 +63,9 @@ std::vector<ClientDocument> read_client_documents(const fs::path& source_root) {
   }
   std::sort(files.begin(), files.end());
 
-  std::map<std::string, std::string> parts;  // exported plain literals, by name
+  std::map<std::string, std::string> parts;  // plain literals (field lists), by name
   std::vector<ClientDocument> raw;
-  static const std::regex plain(R"(export\s+const\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*`)");
+  static const std::regex plain(R"((?:export\s+)?const\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*`)");
   for (const auto& path : files) {
     const std::string text = read_text(path);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), plain);

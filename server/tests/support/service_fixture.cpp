@@ -197,7 +197,7 @@ std::unique_ptr<InProcessService::Subscription> InProcessService::subscribe(
   auto sub = std::make_unique<Subscription>();
   sub->app_ = app_;
   sub->ctx_.services = &app_->services;
-  sub->ctx_.user_id = user;
+  if (!user.empty()) sub->ctx_.user_id = user;
   sub->ctx_.over_websocket = true;
   sub->prepared_ = app_->engine.prepare(gql::Request{query, "", variables});
   if (!sub->prepared_.ok())

@@ -7,15 +7,8 @@
 namespace brisklane::testing {
 namespace {
 
-class Tags : public ::testing::Test {
+class Tags : public LaunchBoard {
  protected:
-  Board board;
-  std::string ada = board.user("Ada");
-  std::string grace = board.user("Grace");
-  std::string tom = board.user("Tom");  // in the team, not in the space
-  std::string team = board.team("Acme", ada, {grace, tom});
-  std::string space = board.space(team, "Launch", ada, {grace});
-
   json make(const std::string& name, bool sprint, json color = nullptr) {
     json vars = {{"name", name}, {"project", space}, {"isSprint", sprint}};
     if (!color.is_null()) vars["color"] = color;

@@ -10,14 +10,8 @@
 namespace brisklane::testing {
 namespace {
 
-class TaskActions : public ::testing::Test {
+class TaskActions : public LaunchBoard {
  protected:
-  Board board;
-  std::string ada = board.user("Ada");
-  std::string grace = board.user("Grace");
-  std::string tom = board.user("Tom");  // in the team, not in the space
-  std::string team = board.team("Acme", ada, {grace, tom});
-  std::string space = board.space(team, "Launch", ada, {grace});
   std::vector<std::string> cols = board.columns(space);
 
   json create(json vars) {

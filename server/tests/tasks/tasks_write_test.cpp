@@ -9,14 +9,8 @@ namespace {
 
 const char* const kSubTask = client_operation("SubTask").c_str();
 
-class TaskWrites : public ::testing::Test {
+class TaskWrites : public LaunchBoard {
  protected:
-  Board board;
-  std::string ada = board.user("Ada");
-  std::string grace = board.user("Grace");
-  std::string tom = board.user("Tom");  // in the team, not in the space
-  std::string team = board.team("Acme", ada, {grace, tom});
-  std::string space = board.space(team, "Launch", ada, {grace});
   std::vector<std::string> cols = board.columns(space);
   std::string tag = make_tag(space, "Design", false);
   std::string list = make_tag(space, "Sprint 1", true);

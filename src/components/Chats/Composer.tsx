@@ -1,12 +1,13 @@
-import { useRef, useState, type ChangeEvent, type ClipboardEvent, type KeyboardEvent } from 'react';
-import { bodyToPlainText } from '@/hooks/chats';
-import { useMessageActions } from '@/hooks/chats/use-message-actions';
-import { paragraphsOf } from '@/hooks/chats/use-message-create';
-import { useChatStore } from '@/components/stores';
+import { Suspense, useCallback, useEffect, useRef, useState, type ChangeEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { ChatItemType, Message } from '@/js/types';
-import { useMessageCreate } from '@/hooks/chats/use-message-create';
+import { composeMessage, parseBlocks, bodyToPlainText, type MessageBlock } from '@/hooks/chats/block-text';
+import { useMessageActions } from '@/hooks/chats/use-message-actions';
+import { paragraphsOf, useMessageCreate } from '@/hooks/chats/use-message-create';
 import { useChatUpload } from '@/hooks/chats/use-chat-upload';
+import { useChatStore } from '@/components/stores';
+import { DeferredEditorView, type ComposeEditorHandle } from '@/components/Editor';
+import { useParams } from '@/hooks/use-params-wrapper';
+import type { ChatItemType, Message } from '@/js/types';
 import { BlUpload } from '@/tessera/icons/file-icons';
 
 export interface ComposerProps {
@@ -17,23 +18,60 @@ export interface ComposerProps {
 
 const threadOf = (message: Message | null | undefined) => message?.parent?.id ?? message?.parentId ?? null;
 
-/** A plain compose box: Enter sends, Shift+Enter starts a new line. */
+/** The space whose people and content a chat's mention menus offer. */
+function mentionSpace(chat: ChatItemType, routeSpace: string | undefined) {
+  if (chat.type === 'space' || chat.type === 'project') return chat.id;
+  if (chat.type === 'task') return chat.project?.id ?? routeSpace;
+  return routeSpace;
+}
+
+/** The editor mounts after the box has been painted twice, so opening a chat paints at once. */
+function useAfterFirstPaint() {
+  const [ready, setReady] = useState(false);
+  useEffect(() => {
+    let second = 0;
+    const first = requestAnimationFrame(() => {
+      second = requestAnimationFrame(() => setReady(true));
+    });
+    return () => {
+      cancelAnimationFrame(first);
+      cancelAnimationFrame(second);
+    };
+  }, []);
+  return ready;
+}
+
+/**
+ * The compose box: a small rich-text editor with mentions. Enter sends, Shift+Enter starts a
+ * new line; a message being edited is loaded into it and sent back as its new body.
+ */
 export function Composer({ chat, replyingTo }: ComposerProps) {
   const { t } = useTranslation('global');
-  const [text, setText] = useState('');
+  const route = useParams();
+  const editor = useRef<ComposeEditorHandle>(null);
+  const ready = useAfterFirstPaint();
   const { sendMessage } = useMessageCreate(chat);
   const { editMessage } = useMessageActions();
   // The chat's box and a thread's box are on screen together: each edits only its own messages.
   const anyDraft = useChatStore((state) => state.draftMessage);
   const draft = anyDraft && threadOf(anyDraft) === (replyingTo?.id ?? null) ? anyDraft : null;
   const setDraftMessage = useChatStore((state) => state.setDraftMessage);
-  // Editing starts from the message's text; the draft ends when its edit is sent.
-  const [editing, setEditing] = useState<string | null>(null);
-  if ((draft?.id ?? null) !== editing) {
-    setEditing(draft?.id ?? null);
-    if (draft) setText(bodyToPlainText(draft.body));
-  }
+
+  // Editing starts from the message's own blocks; an older plain body becomes paragraphs.
+  const loadedDraft = useRef<string | null>(null);
+  const [editorMounted, setEditorMounted] = useState(false);
+  const attachEditor = useCallback((handle: ComposeEditorHandle | null) => {
+    editor.current = handle;
+    setEditorMounted(!!handle);
+  }, []);
+  useEffect(() => {
+    if (!draft || !editorMounted || loadedDraft.current === draft.id) return;
+    loadedDraft.current = draft.id;
+    editor.current?.setBlocks(parseBlocks(draft.body) ?? paragraphsOf(bodyToPlainText(draft.body)));
+  }, [draft, editorMounted]);
+
   // Files go to the chat itself; a thread's box sends text only.
+  const takesFiles = !replyingTo && chat.type !== 'ai';
   const { onUploadImage } = useChatUpload(chat);
   const picker = useRef<HTMLInputElement>(null);
   const attach = (event: ChangeEvent<HTMLInputElement>) => {
@@ -41,57 +79,81 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
     event.target.value = '';
     if (files.length) void onUploadImage(files);
   };
-  // A pasted picture is sent as a file rather than lost as text.
-  const onPaste = (event: ClipboardEvent<HTMLTextAreaElement>) => {
-    if (replyingTo || chat.type === 'ai') return;
-    const pictures = Array.from(event.clipboardData.files).filter((file) => file.type.startsWith('image/'));
-    if (pictures.length === 0) return;
-    event.preventDefault();
-    void onUploadImage(pictures);
-  };
-  const send = () => {
-    if (!text.trim()) return;
-    if (draft) {
-      void editMessage(draft, paragraphsOf(text));
-      setDraftMessage(null);
-    } else void sendMessage(text, replyingTo);
-    setText('');
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) {
-      event.preventDefault();
-      send();
-    }
-  };
+  const onPastePictures = useCallback((pictures: File[]) => void onUploadImage(pictures), [onUploadImage]);
+
+  const send = useCallback(
+    (blocks: MessageBlock[]) => {
+      const composed = composeMessage(blocks);
+      if (!composed) return;
+      if (draft) {
+        void editMessage(draft, composed);
+        setDraftMessage(null);
+        loadedDraft.current = null;
+      } else void sendMessage(composed, replyingTo);
+      editor.current?.clear();
+    },
+    [draft, editMessage, replyingTo, sendMessage, setDraftMessage],
+  );
+
+  const placeholder = t('chat_input.write_message', 'Write a message... (@ for mentions)');
+  const staticPlaceholder = <div className="bl-compose-placeholder">{placeholder}</div>;
   return (
-    <div className="bl-composer">
-      {!replyingTo && chat.type !== 'ai' && (
-        <>
-          <button
-            type="button"
-            className="bl-icon-button bl-composer-attach"
-            data-testid="attach-files"
-            title={t('chats.attach_files', 'Attach files')}
-            aria-label={t('chats.attach_files', 'Attach files')}
-            onClick={() => picker.current?.click()}
-          >
-            <BlUpload size={18} />
-          </button>
-          <input ref={picker} type="file" multiple hidden data-testid="attach-input" onChange={attach} />
-        </>
+    <div className={`bl-composer${draft ? ' is-editing' : ''}`} data-testid="composer">
+      {draft && (
+        <div className="bl-composer-editing" data-testid="composer-editing">
+          {t('composer.editing', 'Editing message')}
+        </div>
       )}
-      <textarea
-        data-testid="chat-input"
-        value={text}
-        rows={2}
-        placeholder={t('chat_input.write_message', 'Write a message... (@ for mentions)')}
-        onChange={(event) => setText(event.target.value)}
-        onKeyDown={onKeyDown}
-        onPaste={onPaste}
-      />
-      <button type="button" data-testid="send-message" onClick={send} disabled={!text.trim()}>
-        {t('chat_input.send_message', 'Send message')}
-      </button>
+      <div className="bl-composer-row">
+        {takesFiles && (
+          <>
+            <button
+              type="button"
+              className="bl-icon-button bl-composer-attach"
+              data-testid="attach-files"
+              title={t('chats.attach_files', 'Attach files')}
+              aria-label={t('chats.attach_files', 'Attach files')}
+              onClick={() => picker.current?.click()}
+            >
+              <BlUpload size={18} />
+            </button>
+            <input ref={picker} type="file" multiple hidden data-testid="attach-input" onChange={attach} />
+          </>
+        )}
+        <div className="bl-composer-editor">
+          {ready ? (
+            <Suspense fallback={staticPlaceholder}>
+              <DeferredEditorView
+                ref={attachEditor}
+                spaceId={mentionSpace(chat, route.project)}
+                placeholder={placeholder}
+                onSubmit={send}
+                onPastePictures={takesFiles ? onPastePictures : undefined}
+              />
+            </Suspense>
+          ) : (
+            staticPlaceholder
+          )}
+        </div>
+        <button
+          type="button"
+          className="bl-icon-button bl-composer-mention"
+          data-testid="mention-button"
+          title={t('composer.mention', 'Mention (@)')}
+          aria-label={t('composer.mention', 'Mention (@)')}
+          onClick={() => editor.current?.openMentionMenu()}
+        >
+          @
+        </button>
+        <button
+          type="button"
+          data-testid="send-message"
+          onClick={() => editor.current && send(editor.current.getBlocks())}
+          disabled={!editorMounted}
+        >
+          {t('chat_input.send_message', 'Send message')}
+        </button>
+      </div>
     </div>
   );
 }

@@ -1,6 +1,6 @@
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Message } from '@/js/types';
-import { bodyToPlainText } from '@/hooks/chats';
 import { useMessageActions } from '@/hooks/chats/use-message-actions';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { useChatStore } from '@/components/stores';
@@ -8,6 +8,7 @@ import { Avatar } from '@/components/Dashboard/Layout/Avatar';
 import { useDialog } from '@/tessera';
 import { clockTime, lastReplyWhen } from './message-times';
 import { FileMessage } from './FileMessage';
+import { MessageBody } from './MessageBody';
 
 const QUICK_REACTIONS = [
   { emoji: '👍', key: 'chats.thumbs_up', fallback: 'Thumbs up' },
@@ -128,11 +129,18 @@ export interface MessageItemProps {
 /** Lines the service writes about what happened in the chat, rather than what someone said. */
 export const isActivity = (message: Pick<Message, 'type'>) => message.type === 'Activity' || message.type === 'videoactivity';
 
-/** One message row with its reactions, its thread hint and its hover tools. */
-export function MessageItem({ message, first, onOpenThread }: MessageItemProps) {
+/**
+ * One message row with its reactions, its thread hint and its hover tools. A row re-renders only
+ * when its own message changes: paging in older messages leaves the rows on screen alone.
+ */
+export const MessageItem = memo(function MessageItem({ message, first, onOpenThread }: MessageItemProps) {
   const { usersMap } = useUsers();
   const author = (message.author?.id && usersMap.get(message.author.id)) || message.author;
   const name = [author?.firstname, author?.lastname].filter(Boolean).join(' ') || 'Brisklane Brain';
+  const editing = useChatStore((state) => state.draftMessage?.id === message.id);
+  // The tools (and their mutations) are made once a row is pointed at or reached by keyboard, and
+  // then kept, so a confirmation opened from them outlives the pointer leaving the row.
+  const [active, setActive] = useState(false);
   if (isActivity(message))
     return (
       <div className="bl-activity" data-testid="activity-message" data-message-id={message.id}>
@@ -145,7 +153,13 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
       </div>
     );
   return (
-    <div className={`bl-message${first ? ' is-first' : ''}`} data-testid="message" data-message-id={message.id}>
+    <div
+      className={`bl-message${first ? ' is-first' : ''}${editing ? ' is-editing' : ''}`}
+      data-testid="message"
+      onPointerEnter={() => setActive(true)}
+      onFocus={() => setActive(true)}
+      data-message-id={message.id}
+    >
       {first ? (
         <Avatar picture={author?.profileImg} name={author?.firstname} fallback="P" size={32} />
       ) : (
@@ -158,15 +172,11 @@ export function MessageItem({ message, first, onOpenThread }: MessageItemProps) 
             <span className="bl-message-time">{clockTime(message.createdAt)}</span>
           </div>
         )}
-        {message.type === 'file' ? (
-          <FileMessage message={message} />
-        ) : (
-          <div className="bl-message-body">{bodyToPlainText(message.body)}</div>
-        )}
-        <ReactionChips message={message} />
+        {message.type === 'file' ? <FileMessage message={message} /> : <MessageBody message={message} />}
+        {!!message.reactions?.length && <ReactionChips message={message} />}
         {onOpenThread && <ThreadHint message={message} onOpen={onOpenThread} />}
       </div>
-      <MessageTools message={message} onReply={onOpenThread} />
+      {active && <MessageTools message={message} onReply={onOpenThread} />}
     </div>
   );
-}
+});

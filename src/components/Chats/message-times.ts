@@ -1,6 +1,8 @@
 import type { TFunction } from 'i18next';
+import { formatDayMonth, formatNumericDate, interfaceLanguage } from '@/utils/helpers/locale-format';
 
-// How times read in the chat: 24-hour clock times, British day order for dates.
+// How times read in the chat: 24-hour clock times; dates in the interface language's order
+// (day first in English).
 
 /** The time of day on a 24-hour clock with two-digit hours and minutes; "" for no time. */
 export function clockTime(iso?: string | null): string {
@@ -10,13 +12,9 @@ export function clockTime(iso?: string | null): string {
   return `${String(at.getHours()).padStart(2, '0')}:${String(at.getMinutes()).padStart(2, '0')}`;
 }
 
-/** The local calendar day as dd/mm/yyyy; "" for no time. */
-export function dayLabel(iso?: string | null): string {
-  if (!iso) return '';
-  const at = new Date(iso);
-  if (Number.isNaN(at.getTime())) return '';
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(at.getDate())}/${two(at.getMonth() + 1)}/${at.getFullYear()}`;
+/** The local calendar day in digits (dd/mm/yyyy in English); "" for no time. */
+export function dayLabel(iso?: string | null, language: string = interfaceLanguage()): string {
+  return formatNumericDate(iso, language);
 }
 
 /** Whether two times fall on different local calendar days (a missing time starts a day). */
@@ -31,8 +29,6 @@ export function startsNewDay(previous?: string | null, current?: string | null):
 export function lastReplyWhen(iso: string, t: TFunction, language: string, now = new Date()): string {
   const at = new Date(iso);
   const today = at.getDate() === now.getDate() && at.getMonth() === now.getMonth();
-  const day = today
-    ? t('chats.today', 'Today')
-    : at.toLocaleDateString(language.startsWith('en') ? 'en-GB' : language, { day: 'numeric', month: 'short' });
+  const day = today ? t('chats.today', 'Today') : formatDayMonth(at, language);
   return t('chats.at_time', '{{day}} at {{time}}', { day, time: clockTime(iso) });
 }

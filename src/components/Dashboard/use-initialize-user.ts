@@ -1,4 +1,7 @@
 import { useEffect, useRef } from 'react';
+import { useApolloClient, useMutation } from '@apollo/client/react';
+import { SET_IDBROWSER } from '@/js/queries';
+import { fetchToken } from '@/js/services/push-token';
 import { useDashboardStore } from '@/components/stores';
 import { useConfigureWorkspace, useTeamCurrent } from '@/hooks/teams';
 import { completeOnboarding } from '@/hooks/teams/use-configure-workspace';
@@ -9,6 +12,8 @@ import { config } from '@/utils/startup/config';
 
 // Per page, so a team whose flag write failed is not asked again until the next visit.
 const welcomedTeams = new Set<string>();
+// Per page load: the browser's push registration is sent again at every dashboard start.
+const pushRegisteredUsers = new Set<string>();
 
 /** Once per signed-in user: serve the page from the team's own host, then the first-run welcome. */
 export function useInitializeUser(): void {
@@ -16,6 +21,19 @@ export function useInitializeUser(): void {
   const { team } = useTeamCurrent();
   const { configureWorkspace } = useConfigureWorkspace();
   const moved = useRef<string | null>(null);
+  const client = useApolloClient();
+  const [setIdbrowser] = useMutation(SET_IDBROWSER);
+
+  useEffect(() => {
+    if (!userId || pushRegisteredUsers.has(userId)) return;
+    pushRegisteredUsers.add(userId);
+    void fetchToken(client).then((token) => {
+      if (!token) return;
+      setIdbrowser({ variables: { token } }).catch((error: unknown) =>
+        console.warn('Registering this browser for push failed:', error),
+      );
+    });
+  }, [client, setIdbrowser, userId]);
 
   useEffect(() => {
     if (!userId || !team || moved.current === userId) return;

@@ -25,7 +25,7 @@ export function DocCard({
   folderId?: string;
   showSpace?: boolean;
 }) {
-  const { t } = useTranslation('global');
+  const { t, i18n } = useTranslation('global');
   const navigate = useNavigate();
   const { ediDoc } = useDocUpdate();
   const [menuOpen, setMenuOpen] = useState(false);
@@ -78,7 +78,7 @@ export function DocCard({
                 {doc.project.name}
               </button>
             )}
-            {t('docs.lastupdate')} {doc.updatedAt ? timeDiff(doc.updatedAt, t) : ''}
+            {t('docs.lastupdate')} {doc.updatedAt ? timeDiff(doc.updatedAt, t, undefined, i18n.language) : ''}
           </div>
         </div>
         <span className="doc-card-more" onClick={(event) => event.stopPropagation()}>

@@ -8,8 +8,17 @@ interface Pic {
   name?: string | null;
 }
 
+export interface SearchCoverProps {
+  name?: string;
+  update(img: string): void;
+  children: ReactNode;
+  /** The panel's heading and the search field's placeholder; a document's by default. */
+  title?: string;
+  placeholder?: string;
+}
+
 /** Wraps a control that opens a search of cover pictures; a picked picture goes to `update`. */
-export function SearchCover({ name, update, children }: { name?: string; update(img: string): void; children: ReactNode }) {
+export function SearchCover({ name, update, children, title, placeholder }: SearchCoverProps) {
   const { t } = useTranslation('global');
   const [open, setOpen] = useState(false);
   const [text, setText] = useState('');
@@ -34,12 +43,12 @@ export function SearchCover({ name, update, children }: { name?: string; update(
     <>
       <span onClick={() => setOpen(!open)}>{children}</span>
       {open && (
-        <div ref={panel} className="doc-cover-search" role="dialog" aria-label={t('docs.selectcover')}>
-          <h3>{t('docs.selectcover')}</h3>
+        <div ref={panel} className="doc-cover-search" role="dialog" aria-label={title ?? t('docs.selectcover')}>
+          <h3>{title ?? t('docs.selectcover')}</h3>
           <input
             autoFocus
             value={text || name || ''}
-            placeholder={t('docs.searchcover')}
+            placeholder={placeholder ?? t('docs.searchcover')}
             onChange={(event) => setText(event.target.value)}
           />
           <div className="doc-cover-grid">

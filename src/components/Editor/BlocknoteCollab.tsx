@@ -16,6 +16,7 @@ import { useParams } from '@/hooks/use-params-wrapper';
 import { contentReporter } from './content-report';
 import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
+import { MobileToolbarBar, useFocusWithin, useNarrowScreen } from './mobile-toolbar';
 import { EditorSideMenu } from './side-menu';
 import { editorSchema } from './schema';
 import { THEME } from './theme';
@@ -85,6 +86,10 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
     updateRef.current = updateContent;
   }, [updateContent]);
   const containerRef = useRef<HTMLDivElement>(null);
+  // Phones get the formatting bar at the bottom while writing, instead of one over the selection.
+  const narrow = useNarrowScreen();
+  const mobileBar = !!isMobile || narrow;
+  const focused = useFocusWithin(containerRef);
   const wantsContent = !!updateContent;
   useEffect(() => {
     if (!wantsContent) return;
@@ -102,7 +107,8 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
 
   return (
     <div ref={containerRef} id={`doc-${id}`} className="notranslate" translate="no">
-      <BlockNoteView editor={editor} theme={THEME} sideMenu={false}>
+      <BlockNoteView editor={editor} theme={THEME} sideMenu={false} formattingToolbar={!mobileBar}>
+        {mobileBar && focused && <MobileToolbarBar />}
         <EditorSideMenu />
         <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
         <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />

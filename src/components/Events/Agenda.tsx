@@ -8,6 +8,7 @@ import { Calendar } from '@/components/basics/Calendar/Calendar';
 import { useDashboardStore } from '@/components/stores';
 import { useCurrentUser } from '@/hooks/users';
 import { useEventData } from '@/hooks/events';
+import { formatDate } from '@/utils/helpers/locale-format';
 import { AgendaRow, type AgendaEntry } from './AgendaRow';
 import { CalendarFeed } from './CalendarFeed';
 import './events.css';
@@ -54,7 +55,7 @@ export function Agenda() {
       {feedOpen && <CalendarFeed />}
       <Calendar date={selected} setDate={(d) => d && setSelected(d)} events={entries} />
       <h3 className="bl-agenda-day">
-        {selected.toLocaleDateString(i18n.language, { weekday: 'long', month: 'short', day: 'numeric' }).toUpperCase()}
+        {formatDate(selected, { weekday: 'long', month: 'short', day: 'numeric' }, i18n.language).toUpperCase()}
       </h3>
       {day.length === 0 ? (
         <p className="bl-muted" data-testid="agenda-empty">

@@ -7,7 +7,7 @@ import { BlChevronLeft, BlChevronRight, BlClose } from '@/tessera';
 import { FileMenu } from '@/components/Dashboard/Mainscreen/Files/FileMenu';
 import { galleryScope, stepIndex } from './gallery-steps';
 import { FileView } from './FileView';
-import { relativeTime } from './relative-time';
+import { formatRelativeTime } from '@/utils/helpers/locale-format';
 
 // A click on these is the user's business with the content, not a request to close.
 const INTERACTIVE = 'button, a, img, video, audio, iframe, object, [data-interactive]';
@@ -73,7 +73,7 @@ export function Gallery() {
               <span className="bl-avatar">{(author?.firstname ?? 'U').charAt(0).toUpperCase()}</span>
             )}
             <span>{authorName}</span>
-            <span className="bl-muted">{relativeTime(shown?.createdAt, i18n.language)}</span>
+            <span className="bl-muted">{formatRelativeTime(shown?.createdAt, i18n.language)}</span>
           </div>
           <div className="bl-gallery__title">
             {stepping && index >= 0 && (

@@ -11,3 +11,4 @@ export { sidePanelContent, widthFromDrag, type SidePanelContent } from './side-p
 export { useMeetingStore, REJOIN_DELAY_MS, JOIN_DEVICE_ERROR } from './useMeetingStore';
 export type { MeetingState, MeetingStatus, RosterEntry, VideoTile } from './useMeetingStore';
 export type { BackgroundEffect } from './meeting-devices';
+export { useTimerStore, timerElapsed, timerRecord, TIMER_STORAGE_KEY, type TimedTask, type TimerFields } from './useTimerStore';

@@ -6,4 +6,5 @@ export { useChatData, useChatItemOptions } from './use-chat-data';
 export { useChatLastViewed } from './use-chat-last-viewed';
 export { usePrivatsData } from './use-privats-data';
 export { useChatSubscriptions } from './use-chat-subscriptions';
+export { useUnreadRecount } from './use-unread-recount';
 export { bodyToPlainText } from './block-text';

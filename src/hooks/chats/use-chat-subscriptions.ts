@@ -7,13 +7,12 @@ import type { Message, Privat, Reaction } from '@/js/types';
 import { sound } from '@/js/sounds/sound';
 import { useSpaceData } from '@/hooks/spaces';
 import { useCurrentUser, useUsers } from '@/hooks/users';
-import { useParams } from '@/hooks/use-params-wrapper';
 import { useDashboardStore } from '@/components/stores';
 import { resolveMessageChat, updateMessageCache, updatePrivatCache, updateReactionCache } from '@/utils/cache-utils';
 import { dispatchToast } from '@/tessera/utils/dispatch-toast';
 import { bodyToPlainText } from './block-text';
 import { authorName, chatIdOf, planMessageEvent } from './message-event';
-import { deferredUpdateUnreadCounts } from './unread-signals';
+import { useUnreadRecount } from './use-unread-recount';
 
 /** A live message stays on screen this long: people come back to it. */
 export const MESSAGE_TOAST_MS = 50_000;
@@ -40,14 +39,13 @@ export function useChatSubscriptions(): void {
   const { userId } = useCurrentUser();
   const { usersMap } = useUsers();
   const { resolveProject } = useSpaceData();
-  const { chatid } = useParams();
   const setChat = useDashboardStore((state) => state.setChat);
   // Handlers run outside render: they read the latest of these from here.
-  const latest = useRef({ usersMap, resolveProject, chatid, userId, t, setChat });
+  const latest = useRef({ usersMap, resolveProject, userId, t, setChat });
   useEffect(() => {
-    latest.current = { usersMap, resolveProject, chatid, userId, t, setChat };
+    latest.current = { usersMap, resolveProject, userId, t, setChat };
   });
-  const recount = () => deferredUpdateUnreadCounts(client, () => latest.current.chatid);
+  const recount = useUnreadRecount();
 
   useSubscription<{ subMessage: Message | null }>(SUB_MESSAGE, {
     skip: !userId,

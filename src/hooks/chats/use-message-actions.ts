@@ -3,6 +3,7 @@ import { useApolloClient, useMutation } from '@apollo/client/react';
 import { DEL_MESSAGE, DEL_REACTION, EDI_MESSAGE, SET_REACTION } from '@/js/queries';
 import type { Message, Reaction } from '@/js/types';
 import { useCurrentUser } from '@/hooks/users';
+import { optimisticEntities, type ComposedMessage } from './use-message-create';
 import { removeItemFromCache, removeReactionCache, updateReactionCache } from '@/utils/cache-utils';
 
 /**
@@ -44,10 +45,14 @@ export function useMessageActions() {
   );
 
   const editMessage = useCallback(
-    (message: Message, body: string) =>
+    // The service reads the mentions again from the new body; the provisional copy carries them
+    // so the edited message shows its badges at once.
+    (message: Message, { body, entities }: ComposedMessage) =>
       ediMessage({
         variables: { id: message.id, body },
-        optimisticResponse: { ediMessage: { ...message, body } as Message },
+        optimisticResponse: {
+          ediMessage: { ...message, body, entities: optimisticEntities(entities, message.id) } as unknown as Message,
+        },
       }).catch(fail('edit the message')),
     [ediMessage],
   );

@@ -4,21 +4,29 @@ import { SET_MESSAGE } from '@/js/queries';
 import { mapChatType, type ChatItemType, type Message } from '@/js/types';
 import { useCurrentUser } from '@/hooks/users';
 import { findItemInCache, updateMessageCache } from '@/utils/cache-utils';
+import type { MessageBlock, MessageEntity } from './block-text';
 
-/** A block document of plain paragraphs, one per line of the text. */
-export function paragraphsOf(text: string): string {
+/** A block document of plain paragraphs, one per line of the text: older plain bodies in the editor. */
+export function paragraphsOf(text: string): MessageBlock[] {
   const lines = text.replace(/\r\n/g, '\n').split('\n');
-  while (lines.length && !lines[0].trim()) lines.shift();
-  while (lines.length && !lines[lines.length - 1].trim()) lines.pop();
-  return JSON.stringify(
-    lines.map((line, i) => ({
-      id: `p${i}`,
-      type: 'paragraph',
-      props: {},
-      content: line ? [{ type: 'text', text: line, styles: {} }] : [],
-      children: [],
-    })),
-  );
+  return lines.map((line, i) => ({
+    id: `p${i}`,
+    type: 'paragraph',
+    props: {},
+    content: line ? [{ type: 'text', text: line, styles: {} }] : [],
+    children: [],
+  }));
+}
+
+/** Entities as the service returns them, for the message that shows before its answer. */
+export function optimisticEntities(entities: readonly MessageEntity[], messageId: string) {
+  return entities.map((entity, i) => ({ __typename: 'Entity' as const, id: `${messageId}-e${i}`, ...entity }));
+}
+
+/** A composed message: its block JSON body and the mentions in it. */
+export interface ComposedMessage {
+  body: string;
+  entities: MessageEntity[];
 }
 
 /**
@@ -30,16 +38,15 @@ export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
   const { userId } = useCurrentUser();
   const [mutate] = useMutation<{ setMessage: Message }>(SET_MESSAGE);
   const sendMessage = useCallback(
-    (text: string, parent?: Pick<Message, 'id' | 'body' | 'author'> | null) => {
-      if (!text.trim()) return;
+    ({ body, entities }: ComposedMessage, parent?: Pick<Message, 'id' | 'body' | 'author'> | null) => {
       const argument = mapChatType(chat.type);
       if (argument === 'ai') return;
-      const body = paragraphsOf(text);
+      const id = `temp-${Date.now()}`;
       const ref = (typename: string) => ({ __typename: typename, id: chat.id });
       const task = argument === 'task' ? findItemInCache(client, chat.id, 'Task') : undefined;
       const optimistic = {
         __typename: 'Message' as const,
-        id: `temp-${Date.now()}`,
+        id,
         body,
         type: 'text',
         author: { __typename: 'User', id: userId ?? '' },
@@ -52,7 +59,7 @@ export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
             ? { ...ref('Task'), logo: task?.logo ?? null, name: task?.name ?? '', color: task?.color ?? null }
             : null,
         meetingroom: argument === 'meetingroom' ? ref('Meetingroom') : null,
-        entities: [],
+        entities: optimisticEntities(entities, id),
         reactions: [],
         // The reply's parent as the service returns it, so the optimistic reply lands in its thread.
         parent: parent
@@ -66,7 +73,7 @@ export function useMessageCreate(chat: Pick<ChatItemType, 'id' | 'type'>) {
         replies: [],
       };
       return mutate({
-        variables: { body, type: 'text', [argument]: chat.id, entities: [], parentId: parent?.id },
+        variables: { body, type: 'text', [argument]: chat.id, entities, parentId: parent?.id },
         optimisticResponse: { setMessage: optimistic as unknown as Message },
         update: (cache, { data }) => updateMessageCache(cache, data?.setMessage as never, { [argument]: chat.id }),
       }).catch((error: unknown) => console.warn('Could not send the message:', error));

@@ -3,6 +3,7 @@ import { useQuery } from '@apollo/client/react';
 import { GET_EVENT, GET_EVENTS } from '@/js/queries';
 import type { EventType } from '@/js/types';
 import { clockText, durationDiff } from '@/js/utils';
+import { formatDayMonth, formatInMinutes, interfaceLanguage } from '@/utils/helpers/locale-format';
 import { readSessionUser } from '@/utils/apollo/session-cookies';
 import { takesPart } from './participation';
 
@@ -26,14 +27,12 @@ export interface UseEventDataOptions {
   isUnlimited?: boolean;
 }
 
-const SHORT_MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
-
 function sameDay(a: Date, b: Date): boolean {
   return a.getFullYear() === b.getFullYear() && a.getMonth() === b.getMonth() && a.getDate() === b.getDate();
 }
 
-/** A meeting with what its row shows, measured against `now`. */
-export function enrichMeeting(event: EventType, now: Date): EnrichedMeeting {
+/** A meeting with what its row shows, measured against `now`, dates in `language`. */
+export function enrichMeeting(event: EventType, now: Date, language: string = interfaceLanguage()): EnrichedMeeting {
   const start = new Date(event.startDate ?? 0);
   const end = new Date(event.endDate ?? event.startDate ?? 0);
   const yesterday = new Date(now);
@@ -42,15 +41,11 @@ export function enrichMeeting(event: EventType, now: Date): EnrichedMeeting {
   return {
     ...event,
     _startTime: clockText(start),
-    _duration: durationDiff(start, end),
-    _dateDisplay: sameDay(start, now)
-      ? 'today'
-      : sameDay(start, yesterday)
-        ? 'yesterday'
-        : `${start.getDate()} ${SHORT_MONTHS[start.getMonth()]}`,
+    _duration: durationDiff(start, end, language),
+    _dateDisplay: sameDay(start, now) ? 'today' : sameDay(start, yesterday) ? 'yesterday' : formatDayMonth(start, language),
     _isPast: end.getTime() < now.getTime(),
     _isNow: start.getTime() <= now.getTime() && now.getTime() <= end.getTime(),
-    _timeHint: minutesAway >= 1 && minutesAway <= 60 ? `in ${Math.round(minutesAway)} min` : '',
+    _timeHint: minutesAway >= 1 && minutesAway <= 60 ? formatInMinutes(Math.round(minutesAway), language) : '',
   };
 }
 

@@ -5,7 +5,7 @@ export * from './storage-path';
 export { uploadToSignedUrl, uploadToUrl, type ProgressListener } from './transfer';
 export { generateFilePreview, type FilePreview } from './file-preview';
 export { useUploadEntries, applyUploadEvent, isInProgress, type UploadEntry, type UploadEvent } from './upload-entries';
-export { runUpload, type PickedFile, type UploadSteps, type UploadOwner } from './upload-sequence';
+export { runUpload, uploadIntoSpace, type PickedFile, type UploadSteps, type UploadOwner } from './upload-sequence';
 export {
   useFileUploader,
   useUploadSteps,

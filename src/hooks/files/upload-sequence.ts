@@ -1,5 +1,6 @@
 import type { File as FileRecord } from '@/js/types';
 import type { FilePreview } from './file-preview';
+import { newUploadCode, spaceFilePath } from './storage-path';
 import type { UploadEvent } from './upload-entries';
 
 // One upload with a file record: preview, signed address, transfer, then the record. The steps
@@ -64,4 +65,19 @@ export async function runUpload(
     report({ kind: 'failed', code });
     return null;
   }
+}
+
+/** Uploads each file into a space's files, recorded with `owner`; null for each one that failed. */
+export function uploadIntoSpace(
+  steps: UploadSteps,
+  files: readonly PickedFile[],
+  target: { teamId: string; spaceId: string; owner: UploadOwner; report: UploadRequest['report'] },
+): Promise<Array<FileRecord | null>> {
+  return Promise.all(
+    files.map((file) => {
+      const code = newUploadCode();
+      const path = spaceFilePath(target.teamId, target.spaceId, code);
+      return runUpload(steps, { file, code, path, owner: target.owner, report: target.report });
+    }),
+  );
 }

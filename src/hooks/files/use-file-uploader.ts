@@ -3,10 +3,9 @@ import { useSpaceData } from '@/hooks/spaces';
 import { useTeamCurrent } from '@/hooks/teams';
 import { readSessionUser } from '@/utils/apollo/session-cookies';
 import { generateFilePreview } from './file-preview';
-import { newUploadCode, spaceFilePath } from './storage-path';
 import { uploadToSignedUrl, type ProgressListener } from './transfer';
 import { useUploadEntries } from './upload-entries';
-import { runUpload, type PickedFile, type UploadOwner, type UploadSteps } from './upload-sequence';
+import { uploadIntoSpace, type PickedFile, type UploadOwner, type UploadSteps } from './upload-sequence';
 import { useFileCreate } from './use-file-create';
 import { useSignUpload } from './use-sign-upload';
 
@@ -77,18 +76,7 @@ export function useFileUploader() {
         return Promise.resolve([]);
       }
       const recordOwner: UploadOwner = { project: spaceId, folder: owner.folderId ?? null };
-      return Promise.all(
-        files.map((file) => {
-          const code = newUploadCode();
-          return runUpload(steps, {
-            file,
-            code,
-            path: spaceFilePath(teamId, spaceId, code),
-            owner: recordOwner,
-            report: dispatch,
-          });
-        }),
-      );
+      return uploadIntoSpace(steps, files, { teamId, spaceId, owner: recordOwner, report: dispatch });
     },
     [dispatch, personalSpace, steps, teamId],
   );

@@ -1,3 +1,5 @@
+import { formatDayMonth, interfaceLanguage } from '@/utils/helpers/locale-format';
+
 /** The quick choices of the due-date menu, each keeping the present time of day. */
 export function quickSelectDates(now: Date = new Date()) {
   const w = now.getDay();
@@ -27,12 +29,17 @@ export function dueDay(value: string | null | undefined, now: Date = new Date())
   return difference < 0 ? 'past' : difference === 0 ? 'today' : 'future';
 }
 
-/** The short text of a due date: "Today", else the day and short month in British order. */
-export function taskDeadline(value: string | null | undefined, now: Date = new Date(), today = 'Today'): string {
+/** The short text of a due date: "Today", else the day and short month ("3 Jun" in English). */
+export function taskDeadline(
+  value: string | null | undefined,
+  now: Date = new Date(),
+  today = 'Today',
+  language: string = interfaceLanguage(),
+): string {
   const when = dueDay(value, now);
   if (!when) return '';
   if (when === 'today') return today;
-  return new Date(value as string).toLocaleDateString('en-GB', { day: 'numeric', month: 'short' });
+  return formatDayMonth(value, language);
 }
 
 /** Green today, red before today, grey otherwise. */

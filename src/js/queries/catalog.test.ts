@@ -162,6 +162,7 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
   UPDATE_GITHUB_SYNC_SETTINGS: ['mutation', 'UpdateGithubInstallationSettings', 'updateGithubInstallationSettings'],
   DISCONNECT_GITHUB_INSTALLATION: ['mutation', 'DisconnectGithubInstallation', 'disconnectGithubInstallation'],
   SUB_GITHUB_INSTALLATION: ['subscription', 'SubGithubInstallation', 'subGithubInstallation'],
+  GET_PUSH_PUBLIC_KEY: ['query', 'GetPushPublicKey', 'getPushPublicKey'],
 };
 
 // Operations of areas the service does not answer yet: their root fields answer "Not
@@ -170,21 +171,17 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Rows by area read better than one name a line.
 // prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
-  // Accounts: browser id, account removal, profile, language and settings.
-  'SET_IDBROWSER', 'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
-  'SET_SETTING',
+  // Accounts: account removal, profile and language.
+  'REMOVE_ACCOUNT', 'EDI_USER', 'EDI_USER_LANGUAGE',
   // Team reports.
   'GET_REPORT', 'GET_REPORTS',
   // Calendar sync with outside calendars.
   'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR', 'SELECT_CALENDAR',
   'REMOVE_CALENDAR_ACCOUNT',
-  // Notifications: live updates and read marks.
-  'SUB_NOTIFICATION', 'READ_NOTIFICATION', 'MARK_NOTIFICATION',
   // Dictation.
-  'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION', 'SUB_SPEECH_TRANSCRIPTION',
+  'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION',
   // GitHub integration.
   'GET_GITHUB_INSTALLATIONS', 'UPDATE_GITHUB_SYNC_SETTINGS', 'DISCONNECT_GITHUB_INSTALLATION',
-  'SUB_GITHUB_INSTALLATION',
 ]);
 
 // "<Type>.<field>" → whether the service answers it, from the listing the service's own test

@@ -132,6 +132,64 @@ export const taskListData = `
   createdAt
 `;
 
+// What the task view shows beyond a board card: the cover, the estimate, the recorded time, the
+// linked pull requests and the attachments in full. Only the one task on screen is asked for it.
+export const githubLinkData = `
+  id
+  type
+  githubId
+  number
+  title
+  url
+  branch
+  state
+  metadata
+  createdAt
+`;
+
+export const taskDetailData = `
+  ${taskListData}
+  cover
+  length {
+    minutes
+    hours
+    days
+    weeks
+  }
+  totalTrackedTime
+  trackingTimes {
+    id
+    duration
+    startTime
+    description
+    createdAt
+    user {
+      id
+      firstname
+      lastname
+      profileImg
+    }
+  }
+  githubLinks {
+    ${githubLinkData}
+  }
+  files {
+    id
+    name
+    type
+    size
+    location
+    category
+    createdAt
+    author {
+      id
+      profileImg
+      firstname
+      lastname
+    }
+  }
+`;
+
 export const trackingTimeData = `
   id
   duration

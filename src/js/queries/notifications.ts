@@ -17,6 +17,12 @@ export const SUB_NOTIFICATION = gql`
   }
 `;
 
+export const GET_PUSH_PUBLIC_KEY = gql`
+  query GetPushPublicKey {
+    getPushPublicKey
+  }
+`;
+
 export const READ_NOTIFICATION = gql`
   mutation ReadNotifications {
     readNotifications

@@ -1,5 +1,5 @@
 import { gql } from '@apollo/client';
-import { tagData, taskListData, trackingTimeData } from './fragments';
+import { githubLinkData, tagData, taskDetailData, taskListData, trackingTimeData } from './fragments';
 
 export const GET_STATES_PROJECT = gql`
   query GetStatesProject($project: ID) {
@@ -103,7 +103,7 @@ export const GET_TASKS_CHAT = gql`
 export const GET_TASK = gql`
   query GetTask($id: ID!) {
     getTask(id: $id) {
-      ${taskListData}
+      ${taskDetailData}
     }
   }
 `;
@@ -322,16 +322,7 @@ export const DEL_TAG = gql`
 export const LINK_GITHUB_PR = gql`
   mutation LinkGithubPR($taskId: ID!, $prUrl: String!) {
     linkGithubPR(taskId: $taskId, prUrl: $prUrl) {
-      id
-      type
-      githubId
-      number
-      title
-      url
-      branch
-      state
-      metadata
-      createdAt
+      ${githubLinkData}
     }
   }
 `;

@@ -1,3 +1,5 @@
+import { formatDuration, interfaceLanguage } from '@/utils/helpers/locale-format';
+
 /** Anything dated in the agenda: own events carry startDate/endDate, task and outside entries start/end. */
 export interface DatedEntry {
   start?: Date | string | null;
@@ -44,11 +46,11 @@ export function sortcalendar(a: DatedEntry, b: DatedEntry): number {
 }
 
 /** "N hours" when the span reaches an hour (hours within the day), else "N mins". */
-export function durationDiff(start: Date | string, end: Date | string): string {
+export function durationDiff(start: Date | string, end: Date | string, language: string = interfaceLanguage()): string {
   const seconds = Math.floor((new Date(end).getTime() - new Date(start).getTime()) / 1000);
   const hours = Math.floor((seconds % 86400) / 3600);
   const minutes = Math.floor((seconds % 3600) / 60);
-  return hours > 0 ? `${hours} hours` : `${minutes} mins`;
+  return hours > 0 ? formatDuration(hours, 'hour', language) : formatDuration(minutes, 'minute', language);
 }
 
 const pad = (n: number) => String(n).padStart(2, '0');

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { GET_TASK } from '@/js/queries';
 import { getDueDateCategory } from './due-date';
 import { removeTaskWithSubtasksFromCache, updateTaskCache } from './tasks';
-import { idsIn, newCache, record, state, taskRecord, user, writeTasks } from './test-fixtures';
+import { idsIn, newCache, record, state, taskDetailRecord, taskRecord, user, writeTasks } from './test-fixtures';
 
 // Noon, so that "later today" and "earlier today" both exist.
 const NOW = new Date(2026, 5, 10, 12, 0, 0);
@@ -86,7 +86,7 @@ describe('updateTaskCache', () => {
 
   it('patches only fields the record already has, and points getTask at the record', () => {
     const cache = newCache();
-    cache.writeQuery({ query: GET_TASK, variables: { id: 't1' }, data: { getTask: taskRecord('t1') } });
+    cache.writeQuery({ query: GET_TASK, variables: { id: 't1' }, data: { getTask: taskDetailRecord('t1') } });
     updateTaskCache(cache, { __typename: 'Task', id: 't1', name: 'New', unknownField: 5 });
     expect(record(cache, 'Task:t1')).toMatchObject({ name: 'New' });
     expect(record(cache, 'Task:t1')).not.toHaveProperty('unknownField');

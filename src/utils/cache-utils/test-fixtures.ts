@@ -32,6 +32,11 @@ export function taskRecord(id: string, fields: Record<string, unknown> = {}): Re
   };
 }
 
+/** A task as the task view asks for it: the board's fields and the detail's. */
+export function taskDetailRecord(id: string, fields: Record<string, unknown> = {}): Record<string, unknown> {
+  return taskRecord(id, { cover: null, length: null, totalTrackedTime: 0, trackingTimes: [], githubLinks: [], ...fields });
+}
+
 export const state = (id: string) => ({ __typename: 'StateType', id, icon: 1, value: id });
 export const user = (id: string) => ({ __typename: 'User', id });
 

@@ -1,6 +1,7 @@
 // The answers the client expects from the service, shown until the real ones arrive.
 import * as taskResponses from './task-responses';
 import * as tagResponses from './tag-responses';
+import * as timeEntryResponses from './time-entry-responses';
 
 export { EMPTY_DOCUMENT, type TaskDraft } from './task-responses';
 
@@ -14,4 +15,6 @@ export const optimisticResponses = {
   setTag: tagResponses.setTag,
   ediTag: tagResponses.ediTag,
   delTag: tagResponses.delTag,
+  addTimeEntry: timeEntryResponses.addTimeEntry,
+  removeTimeEntry: timeEntryResponses.removeTimeEntry,
 };

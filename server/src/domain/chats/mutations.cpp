@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "domain/chats/mention_notices.hpp"
 #include "domain/chats/message_body.hpp"
 #include "domain/chats/publish.hpp"
 #include "domain/chats/records.hpp"
@@ -180,6 +181,7 @@ json set_message(const ResolveInfo& info) {
   // After the message: a new conversation arrives already counting it, and a client that files
   // the message first has no conversation yet to count it in twice.
   if (created_privat) publish_privat(*ctx.services, chat.id);
+  notify_mentioned(*ctx.services, me, chat, mentions);
   return record;
 }
 

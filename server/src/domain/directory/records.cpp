@@ -154,6 +154,10 @@ json basic_user_from_row(const store::Row& row) {
   return record_from_row(kBasicUserFields, row);
 }
 
+json setting_from_row(const store::Row& row) {
+  return record_from_row(kSettingFields, row);
+}
+
 json basic_project_from_row(const store::Row& row) {
   return record_from_row(kBasicProjectFields, row);
 }

@@ -23,6 +23,8 @@ std::optional<json> load_team(store::Database& db, const std::string& team_id);
 // The few members of a user and of a space that a visitor holding an invitation may see.
 json basic_user_from_row(const store::Row& row);
 json basic_project_from_row(const store::Row& row);
+// A user's preference (id, name, active) as the User.settings list holds it.
+json setting_from_row(const store::Row& row);
 std::optional<json> load_project(store::Database& db, const std::string& project_id,
                                  const std::string& viewer_id);
 

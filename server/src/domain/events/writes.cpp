@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "domain/events/invitation_notices.hpp"
 #include "domain/events/publish.hpp"
 #include "domain/events/records.hpp"
 #include "domain/membership.hpp"
@@ -237,6 +238,7 @@ json set_event(const ResolveInfo& info) {
     write_guests(db, id, addresses);
   });
   publish(info, id, {});
+  notify_answers(*context_of(info).services, me, id, {}, answers);
   return stored_event(db, id);
 }
 
@@ -322,6 +324,7 @@ json edi_event(const ResolveInfo& info) {
     db.execute("UPDATE events SET updated_at = ? WHERE id = ?", {store::iso_now(), id});
   });
   publish(info, id, audience);
+  if (after != before) notify_answers(*context_of(info).services, me, id, before, after);
   return stored_event(db, id);
 }
 

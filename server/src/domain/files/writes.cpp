@@ -5,8 +5,10 @@
 #include "domain/files/object_access.hpp"
 #include "domain/files/publish.hpp"
 #include "domain/files/records.hpp"
+#include "domain/files/share_notices.hpp"
 #include "domain/membership.hpp"
 #include "storage/media_type.hpp"
+#include "storage/thumbnail.hpp"
 
 namespace brisklane::domain::files {
 
@@ -119,8 +121,9 @@ json set_file(const ResolveInfo& info) {
   // theirs, or the object of a file they duplicate.
   storage::KeyCheck location = storage::parse_object_key(id_arg(info, "location").value_or(""));
   if (!location.key) throw bad_input(location.error);
-  if (!may_read_object(db, me, *location.key) || !storage.objects->find(*location.key))
-    throw bad_input("No file is stored at this location");
+  std::optional<storage::StoredObject> object;
+  if (may_read_object(db, me, *location.key)) object = storage.objects->find(*location.key);
+  if (!object) throw bad_input("No file is stored at this location");
 
   auto project = id_arg(info, "project");
   auto folder = id_arg(info, "folder");
@@ -145,6 +148,11 @@ json set_file(const ResolveInfo& info) {
   if (!team) team = location.key->team();
   if (!is_team_member(db, me, *team)) throw forbidden("Not a member of this team");
 
+  store::Value thumbnail = thumbnail_value(info);
+  if (std::holds_alternative<std::nullptr_t>(thumbnail)) {
+    if (auto made = storage::make_thumbnail(object->file, object->content_type)) thumbnail = *made;
+  }
+
   std::string id = store::new_id();
   db.execute(
       "INSERT INTO files (id, team_id, folder_id, author_id, project_id, task_id, privat_id, "
@@ -152,9 +160,10 @@ json set_file(const ResolveInfo& info) {
       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
       {id, *team, store::nullable(folder), me, store::nullable(project), store::nullable(task),
        store::nullable(privat), name, type, size,
-       storage::object_address(storage, location.key->path), location.key->path, code,
-       thumbnail_value(info), duration_value(info), category_value(info), store::iso_now()});
+       storage::object_address(storage, location.key->path), location.key->path, code, thumbnail,
+       duration_value(info), category_value(info), store::iso_now()});
   publish_file(services_of(info), id);
+  notify_shared(services_of(info), id);
   return file_record(db, id);
 }
 

@@ -6,6 +6,7 @@
 
 #include "domain/membership.hpp"
 #include "domain/resolver_kit.hpp"
+#include "domain/tasks/assignment_notices.hpp"
 #include "domain/tasks/due_date.hpp"
 #include "domain/tasks/positions.hpp"
 #include "domain/tasks/publish.hpp"
@@ -337,6 +338,7 @@ json set_task(const ResolveInfo& info) {
   });
   publish_task(*ctx.services, id);
   for (const auto& t : renumbered) publish_task(*ctx.services, t);
+  notify_assigned(*ctx.services, me, id, {}, users);
   return *load_task(db, id);
 }
 
@@ -378,6 +380,7 @@ json edi_task(const ResolveInfo& info) {
   std::vector<std::string> touched = {id};
   std::vector<std::string> renumbered;
   std::optional<std::string> next_occurrence;
+  const auto assigned_before = assignees_of(db, id);
   db.transaction([&] {
     const bool was_completed = in_completed_column(db, id);
     if (moving) {
@@ -423,6 +426,7 @@ json edi_task(const ResolveInfo& info) {
   if (next_occurrence) publish_task(*ctx.services, *next_occurrence);
   for (const auto& t : touched) publish_task(*ctx.services, t);
   for (const auto& t : renumbered) publish_task(*ctx.services, t);
+  if (sent(info, "users")) notify_assigned(*ctx.services, me, id, assigned_before, users);
   return *load_task(db, id);
 }
 

@@ -160,10 +160,21 @@ SubscriptionSource open_sub_task(RequestContext& ctx, const json& args) {
   return {"subTask", [team](const pubsub::Event& e) { return e.team_id == team; }};
 }
 
+// Installations change only through a code host's callbacks, which reach a service that has one
+// configured; elsewhere the subscription stays open and silent.
+SubscriptionSource open_sub_github_installation(RequestContext& ctx, const json&) {
+  const std::string& me = require_user(ctx);
+  auto team = current_team_of(ctx.services->db, me);
+  if (!team) throw not_found("You do not belong to a team");
+  return {"subGithubInstallation",
+          [team = *team](const pubsub::Event& e) { return e.team_id == team; }};
+}
+
 }  // namespace
 
 void bind_resolvers(Binder& area) {
   area.subscription("subTask", open_sub_task);
+  area.subscription("subGithubInstallation", open_sub_github_installation);
 
   area.field("Query", "getTasksNew", get_tasks_new);
   area.field("Query", "getTask", get_task);

@@ -1,21 +1,15 @@
 import type { ReactNode } from 'react';
-import { useChatSubscriptions } from '@/hooks/chats';
-import { useEventSubscription } from '@/hooks/events';
-import { useLiveFiles } from '@/hooks/files';
+import { useSubscriptions } from '@/hooks/use-subscriptions';
 import { useCurrentUser } from '@/hooks/users';
 import { SideBar } from './SideBar/SideBar';
 import { SlideBar } from './SlideBar/SlideBar';
 import { TopBar } from './TopBar/TopBar';
 import { themeColorsFor, themeCssVariables } from './theme';
-import { useLiveWorkspace } from './use-live-workspace';
 import './layout.css';
 
 /** The frame around every dashboard screen. */
 export function Layout({ children }: { children: ReactNode }) {
-  useLiveWorkspace();
-  useChatSubscriptions();
-  useLiveFiles();
-  useEventSubscription();
+  useSubscriptions();
   const { user } = useCurrentUser();
   const colors = themeColorsFor(user);
   return (

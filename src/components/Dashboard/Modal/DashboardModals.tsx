@@ -9,6 +9,7 @@ import { InvitationDialog } from './InvitationDialog';
 import { modalFromQuery } from './modal-params';
 import { SpaceDialog } from './SpaceDialog';
 
+type TaskViewPayload = import('@/hooks/tasks/use-initialize-task').TaskViewPayload;
 type EventDialogPayload = import('@/components/Events/EventDialog').EventDialogProps['payload'];
 
 // Each dialog's code arrives the first time it is opened.
@@ -17,6 +18,7 @@ const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
 const Search = lazyWithRetry(() => import('./Search/Search'));
+const TaskView = lazyWithRetry(() => import('./TaskView'));
 
 /** Opens what the address's query names (`t` a task, `f` a file), then drops the query. */
 function useQueryModals(): void {
@@ -67,7 +69,12 @@ function CurrentModal() {
       );
     case 'search':
       return <Search />;
-    // The task, calendar-sync and onboarding dialogs are not in this client yet:
+    case 'task': {
+      const payload = (modal.file as TaskViewPayload | undefined) ?? null;
+      // Another task remounts the view, so that no draft or field of the last one carries over.
+      return <TaskView key={`task-${payload?.id ?? 'new'}`} payload={payload} />;
+    }
+    // The calendar-sync and onboarding dialogs are not in this client yet:
     // their type opens nothing rather than failing.
     default:
       return null;

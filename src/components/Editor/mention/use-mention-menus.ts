@@ -2,7 +2,7 @@ import { useCallback } from 'react';
 import type { DefaultReactSuggestionItem } from '@blocknote/react';
 import { useApolloClient } from '@apollo/client/react';
 import type { DocumentNode } from 'graphql';
-import { GET_FILES, GET_PROJECTS, GET_TASKS_CHAT, GET_USERS, GET_WALLS } from '@/js/queries';
+import { GET_FILES, GET_PROJECTS, GET_TASKS, GET_TASKS_CHAT, GET_USERS, GET_WALLS } from '@/js/queries';
 import type { File as FileRecord, Project, Task, User, WallType } from '@/js/types';
 import type { EditorSchema } from '../schema';
 import {
@@ -20,6 +20,8 @@ type Editor = import('@blocknote/core').BlockNoteEditor<
 >;
 
 const CURSOR_DELAY_MS = 10;
+
+const uniqueById = <T extends { id: string }>(records: readonly T[]) => [...new Map(records.map((r) => [r.id, r])).values()];
 
 /** The "@" and "#" menus of an editor: people of the space, and its tasks, spaces, docs and files. */
 export function useMentionMenus(editor: Editor, spaceId: string | undefined, brainMention: boolean) {
@@ -67,13 +69,15 @@ export function useMentionMenus(editor: Editor, spaceId: string | undefined, bra
 
   const content = useCallback(
     async (query: string) => {
-      const [tasks, spaces, docs, files] = await Promise.all([
+      // Tasks nobody has written about yet have no chat; the space's own tasks bring them in.
+      const [chatTasks, spaceTasks, spaces, docs, files] = await Promise.all([
         list<Task>(GET_TASKS_CHAT, 'getTasksNew'),
+        spaceId ? list<Task>(GET_TASKS, 'getTasksNew', { project: spaceId }) : Promise.resolve([]),
         list<Project>(GET_PROJECTS, 'getProjects'),
         list<WallType>(GET_WALLS, 'getWalls', { project: spaceId }),
         list<FileRecord>(GET_FILES, 'getFiles', { project: spaceId }),
       ]);
-      const items = createMentionItems([], tasks, spaces, docs, files);
+      const items = createMentionItems([], uniqueById([...chatTasks, ...spaceTasks]), spaces, docs, files);
       return toMenu(filterAndLimitMentionItems(getMentionMenuItems(items, 'content'), query));
     },
     [list, toMenu, spaceId],

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import './task-controls.css';
 import { belowElement, Popover } from '@/components/basics/Popover';
+import { formatDate } from '@/utils/helpers/locale-format';
 import {
   deadlineColor,
   localMidnightOf,
@@ -130,7 +131,7 @@ export function DueDateDropdownContent({ date, update, recurrence, onRecurrenceC
       />
     );
   }
-  const monthName = new Date(month.year, month.month, 1).toLocaleDateString(i18n.language, { month: 'long', year: 'numeric' });
+  const monthName = formatDate(new Date(month.year, month.month, 1), { month: 'long', year: 'numeric' }, i18n.language);
   const step = (delta: number) =>
     setMonth(({ year, month: current }) => {
       const next = new Date(year, current + delta, 1);
@@ -143,7 +144,7 @@ export function DueDateDropdownContent({ date, update, recurrence, onRecurrenceC
         {quickSelectDates().map((entry) => (
           <button key={entry.key} type="button" role="menuitem" onClick={() => choose(entry.date.toISOString())}>
             {t(QUICK_KEYS[entry.key], entry.text)}
-            <span className="bl-due__weekday">{entry.date.toLocaleDateString(i18n.language, { weekday: 'short' })}</span>
+            <span className="bl-due__weekday">{formatDate(entry.date, { weekday: 'short' }, i18n.language)}</span>
           </button>
         ))}
         {onRecurrenceChange && (
@@ -216,11 +217,11 @@ export function DueDateDropdown({ place, ...content }: DueDateDropdownProps) {
   const { t, i18n } = useTranslation('global');
   const [at, setAt] = useState<{ x: number; y: number } | null>(null);
   const { date, recurrence } = content;
-  const short = taskDeadline(date, new Date(), t('taskmanagement.today', 'Today'));
+  const short = taskDeadline(date, new Date(), t('taskmanagement.today', 'Today'), i18n.language);
   let text: string = short;
   if (place === 'taskview') {
     text = date
-      ? new Date(date).toLocaleDateString(i18n.language, { year: 'numeric', month: 'short', day: 'numeric' })
+      ? formatDate(date, { year: 'numeric', month: 'short', day: 'numeric' }, i18n.language)
       : t('task_actions.no_date', 'No date set');
   }
   const repeats =

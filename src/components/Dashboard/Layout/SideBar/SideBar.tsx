@@ -8,6 +8,7 @@ import { loadDocsScreen } from '../../Mainscreen/loaders';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { isChatPath, previewKeyFor, railActiveKey, railPath, secondaryPanelShown, type RailKey } from '../../dashboard-route';
 import { Workspaces } from '../Workspaces/Workspaces';
+import { GlobalTimerWidget } from './GlobalTimerWidget';
 import { SecondaryContent } from './SecondaryContent';
 import { SidebarIcon } from './SidebarIcon';
 import { useHoverPreview } from './use-hover-preview';
@@ -97,6 +98,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
         </div>
         <Call />
         <div className="bl-rail-bottom">
+          {!showPanel && <GlobalTimerWidget compact />}
           {project && space && !space.isPersonal && (
             <button
               type="button"
@@ -145,6 +147,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
                 }),
           }}
         >
+          <GlobalTimerWidget />
           <SecondaryContent preview={preview} pathname={pathname} />
         </div>
       )}

@@ -4,6 +4,7 @@ import { useDashboardStore } from '@/components/stores';
 import { useCurrentUser } from '@/hooks/users';
 import { Avatar } from '../Avatar';
 import { Menu } from '../Menu';
+import { Notifications } from '../Notifications/Notifications';
 import { Navigation } from './Navigation';
 import { Settings } from './Settings';
 
@@ -47,6 +48,7 @@ export function TopBar() {
         >
           ▦
         </button>
+        <Notifications />
         <div className="bl-account">
           <button
             type="button"

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { ExtendedFile, FolderType, Project, User } from '@/js/types';
 import { FILE_DRAG_TYPE, isProcessing, srcType, typeFile, typeLabel } from '@/hooks/files';
 import { BlFolder, BlLink } from '@/tessera';
-import { relativeTime } from '@/components/files/relative-time';
+import { formatRelativeTime } from '@/utils/helpers/locale-format';
 import { FileMenu } from './FileMenu';
 import { FolderMenu } from './FolderMenu';
 
@@ -103,7 +103,7 @@ export function FileItem({
       setMenuOpen(true);
     },
   };
-  const when = relativeTime(file.createdAt, i18n.language);
+  const when = formatRelativeTime(file.createdAt, i18n.language);
   if (layout === 'grid') {
     return (
       <div className="bl-file-card" {...common}>

@@ -10,6 +10,7 @@ import {
   PRIORITY_FILTERS,
   filterChipName,
   orderChipText,
+  priorityName,
   taskFilterText,
   type FilterLookups,
 } from './display-labels';
@@ -28,6 +29,18 @@ export interface DisplayMenuProps {
 
 type Submenu = 'user' | 'priority' | 'list' | 'tag' | null;
 
+const FILTER_KINDS: Record<Exclude<Submenu, null>, [string, string]> = {
+  user: ['taskmanagement.display.user', 'User'],
+  priority: ['taskmanagement.priority', 'Priority'],
+  list: ['taskmanagement.display.list', 'List'],
+  tag: ['taskmanagement.tag', 'Tag'],
+};
+const GROUP_LABELS: Record<'section' | 'assignee' | 'duedate', [string, string]> = {
+  section: ['taskmanagement.display.section', 'Section'],
+  assignee: ['taskmanagement.display.assignee', 'Assignee'],
+  duedate: ['taskmanagement.display.duedate', 'Due Date'],
+};
+
 /** The "Display" button with its settings menu, and the chips of the active settings. */
 export function DisplayMenu({
   filters,
@@ -44,6 +57,8 @@ export function DisplayMenu({
   const [submenu, setSubmenu] = useState<Submenu>(null);
   const [tagSearch, setTagSearch] = useState('');
   const lookups: FilterLookups = { currentUserId, users: members, tags, spaces };
+  const removeLabel = t('taskmanagement.display.remove', 'Remove');
+  const reverseLabel = t('taskmanagement.display.reverse', 'Reverse order');
   const choose = (next: Partial<FilterType>) => {
     handleFilter(next);
     setOpen(false);
@@ -54,7 +69,7 @@ export function DisplayMenu({
     .filter((tag) => !tag.isSprint && (tag.name ?? '').toLowerCase().includes(tagSearch.trim().toLowerCase()))
     .slice(0, 10);
 
-  const options = (kind: string, entries: { id: string; label: string }[]) =>
+  const options = (kind: 'user' | 'list' | 'tag', entries: { id: string; label: string }[]) =>
     entries.length ? (
       entries.map((entry) => (
         <button key={entry.id} type="button" role="menuitem" onClick={() => choose({ filter: entry.id })}>
@@ -62,8 +77,8 @@ export function DisplayMenu({
         </button>
       ))
     ) : (
-      <button type="button" role="menuitem" onClick={() => choose({ filter: kind.toLowerCase() })}>
-        There are no {kind}s
+      <button type="button" role="menuitem" onClick={() => choose({ filter: kind })}>
+        {t(`taskmanagement.display.no_${kind}s`, `There are no ${kind}s`)}
       </button>
     );
 
@@ -79,23 +94,23 @@ export function DisplayMenu({
         {differsFromDefaults(filters, defaultFilters) && <span className="bl-display__dot" />}
       </button>
       <span className="bl-display__filter-text" data-testid="filter-text">
-        {taskFilterText(filters.filter, lookups)}
+        {taskFilterText(filters.filter, lookups, t)}
       </span>
       {filters.completed !== 'all' && (
         <span className="bl-chip">
-          Completed {COMPLETED_CHIPS[filters.completed]}
-          <button type="button" aria-label="Remove" onClick={() => handleFilter({ completed: 'all' })}>
+          {t(...COMPLETED_CHIPS[filters.completed])}
+          <button type="button" aria-label={removeLabel} onClick={() => handleFilter({ completed: 'all' })}>
             ×
           </button>
         </span>
       )}
       {filters.order !== 'default' && (
         <span className="bl-chip">
-          <button type="button" aria-label="Reverse order" onClick={() => handleFilter({ asc: !filters.asc })}>
+          <button type="button" aria-label={reverseLabel} onClick={() => handleFilter({ asc: !filters.asc })}>
             {filters.asc ? '↓' : '↑'}
           </button>
-          {orderChipText(filters.order)}
-          <button type="button" aria-label="Remove" onClick={() => handleFilter({ order: 'default' })}>
+          {orderChipText(filters.order, t)}
+          <button type="button" aria-label={removeLabel} onClick={() => handleFilter({ order: 'default' })}>
             ×
           </button>
         </span>
@@ -103,7 +118,7 @@ export function DisplayMenu({
       {filters.filter !== 'all' && (
         <span className="bl-chip" data-testid="filter-chip">
           {filterChipName(filters.filter, lookups)}
-          <button type="button" aria-label="Remove" onClick={() => handleFilter({ filter: 'all' })}>
+          <button type="button" aria-label={removeLabel} onClick={() => handleFilter({ filter: 'all' })}>
             ×
           </button>
         </span>
@@ -112,19 +127,19 @@ export function DisplayMenu({
         <div className="bl-menu bl-display__menu" role="menu" data-testid="display-menu">
           {!overview && (
             <div className="bl-menu__row">
-              <span className="bl-menu__label">View</span>
+              <span className="bl-menu__label">{t('taskmanagement.display.view', 'View')}</span>
               <button type="button" aria-pressed={!filters.grid} onClick={() => choose({ grid: false })}>
-                List
+                {t('taskmanagement.display.list', 'List')}
               </button>
               <button type="button" aria-pressed={filters.grid} onClick={() => choose({ grid: true })}>
-                Board
+                {t('taskmanagement.display.board', 'Board')}
               </button>
             </div>
           )}
           <div className="bl-menu__label">{t('general.filterby', 'Filter by')}</div>
           <div className="bl-menu__row">
             <button type="button" onClick={() => choose({ filter: 'all' })}>
-              All
+              {t('taskmanagement.display.all', 'All')}
             </button>
             {(['user', 'priority', 'list', 'tag'] as const).map((kind) => (
               <button
@@ -133,41 +148,45 @@ export function DisplayMenu({
                 aria-expanded={submenu === kind}
                 onClick={() => setSubmenu(submenu === kind ? null : kind)}
               >
-                {kind === 'user' ? 'User' : kind === 'priority' ? 'Priority' : kind === 'list' ? 'List' : 'Tag'}
+                {t(...FILTER_KINDS[kind])}
               </button>
             ))}
           </div>
           {submenu === 'user' &&
             options(
-              'User',
+              'user',
               members.map((user) => ({ id: user.id, label: [user.firstname, user.lastname].filter(Boolean).join(' ') })),
             )}
           {submenu === 'priority' &&
             PRIORITY_FILTERS.map((priority) => (
               <button key={priority} type="button" role="menuitem" onClick={() => choose({ filter: priority })}>
-                {priority.charAt(0).toUpperCase() + priority.slice(1)}
+                {priorityName(priority, t)}
               </button>
             ))}
           {submenu === 'list' &&
             options(
-              'List',
+              'list',
               lists.map((tag) => ({ id: tag.id, label: tag.name ?? '' })),
             )}
           {submenu === 'tag' && (
             <>
-              <input value={tagSearch} placeholder="Search..." onChange={(event) => setTagSearch(event.target.value)} />
+              <input
+                value={tagSearch}
+                placeholder={t('taskmanagement.display.search', 'Search...')}
+                onChange={(event) => setTagSearch(event.target.value)}
+              />
               {options(
-                'Tag',
+                'tag',
                 plainTags.map((tag) => ({ id: tag.id, label: tag.name ?? '' })),
               )}
             </>
           )}
           {!overview && (
             <div className="bl-menu__row">
-              <span className="bl-menu__label">Group by</span>
+              <span className="bl-menu__label">{t('taskmanagement.display.groupby', 'Group by')}</span>
               {(['section', 'assignee', 'duedate'] as const).map((group) => (
                 <button key={group} type="button" aria-pressed={filters.group === group} onClick={() => choose({ group })}>
-                  {group === 'section' ? 'Section' : group === 'assignee' ? 'Assignee' : 'Due Date'}
+                  {t(...GROUP_LABELS[group])}
                 </button>
               ))}
             </div>
@@ -179,7 +198,7 @@ export function DisplayMenu({
                 {t(`order.${order}`, ORDER_LABELS[order])}
               </button>
             ))}
-            <button type="button" aria-label="Reverse order" onClick={() => choose({ asc: !filters.asc })}>
+            <button type="button" aria-label={reverseLabel} onClick={() => choose({ asc: !filters.asc })}>
               {filters.asc ? '↓' : '↑'}
             </button>
           </div>
@@ -193,7 +212,7 @@ export function DisplayMenu({
                   aria-pressed={filters.completed === completed}
                   onClick={() => choose({ completed })}
                 >
-                  {COMPLETED_LABELS[completed]}
+                  {t(...COMPLETED_LABELS[completed])}
                 </button>
               ))}
             </div>

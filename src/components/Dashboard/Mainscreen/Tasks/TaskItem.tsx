@@ -1,7 +1,7 @@
 import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Project, Task } from '@/js/types';
-import { useTaskBoardStore } from '@/components/stores';
+import { useDashboardStore, useTaskBoardStore } from '@/components/stores';
 import { belowElement } from '@/components/basics/Popover';
 import { DueDateDropdown, PriorityDropdown } from '@/components/basics/TaskControls';
 import { BlChat, BlPaperclip } from '@/tessera';
@@ -55,6 +55,11 @@ function TaskName({ task, actions }: { task: Task; actions: TaskActions | null }
   );
 }
 
+let pressedAt: { x: number; y: number } | null = null;
+const rememberPress = (event: React.PointerEvent) => {
+  pressedAt = { x: event.clientX, y: event.clientY };
+};
+
 /** A task as a board card or a list row; right-click or "…" opens its menu. */
 export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskItemProps) {
   const { t } = useTranslation('global');
@@ -76,6 +81,14 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
     event.preventDefault();
     actions.openMenu(task, { x: event.clientX, y: event.clientY });
   };
+  // A press on the card itself opens the task; its own buttons and fields keep their presses.
+  const onOpen = (event: React.MouseEvent) => {
+    if ((event.target as HTMLElement).closest('button, input, textarea, a')) return;
+    // The press that ends a drag is no request to open the task.
+    if (pressedAt && Math.hypot(event.clientX - pressedAt.x, event.clientY - pressedAt.y) > 4) return;
+    if (actions?.renamingId === task.id) return;
+    useDashboardStore.getState().setModal('task', { id: task.id });
+  };
   const menuButton = actions && (
     <button
       type="button"
@@ -94,7 +107,14 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
 
   if (view === 'row') {
     return (
-      <div className="bl-task-row" data-testid="task-row" data-task-id={task.id} onContextMenu={onContextMenu}>
+      <div
+        className="bl-task-row"
+        data-testid="task-row"
+        data-task-id={task.id}
+        onContextMenu={onContextMenu}
+        onPointerDownCapture={rememberPress}
+        onClick={onOpen}
+      >
         <StateIcon icon={task.stateProject?.icon} />
         {key && <span className="bl-task__key">{key}</span>}
         <TaskName task={task} actions={actions} />
@@ -115,7 +135,14 @@ export const TaskItem = memo(function TaskItem({ task, view, showSpace }: TaskIt
   const tags = task.tags ?? [];
   const messages = task.messages?.length ?? 0;
   return (
-    <div className="bl-task-card" data-testid="task-card" data-task-id={task.id} onContextMenu={onContextMenu}>
+    <div
+      className="bl-task-card"
+      data-testid="task-card"
+      data-task-id={task.id}
+      onContextMenu={onContextMenu}
+      onPointerDownCapture={rememberPress}
+      onClick={onOpen}
+    >
       {task.parentTask?.name && <div className="bl-task__parent">{task.parentTask.name}</div>}
       <div className="bl-task-card__title">
         {key && <span className="bl-task__key">{key} </span>}

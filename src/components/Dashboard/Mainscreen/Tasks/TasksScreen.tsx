@@ -14,10 +14,8 @@ import {
   useTaskCreate,
   useTaskDialogs,
   useTaskMoveProject,
-  useTaskSubscription,
   useTaskUpdate,
 } from '@/hooks/tasks';
-import { useTeamCurrent } from '@/hooks/teams';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { useDialog } from '@/tessera';
@@ -63,8 +61,6 @@ export function TasksScreen(props: TasksScreenProps) {
   const { columns, sectionStates, loading } = useTaskColumns(filters.group, spaceId, statesSpaceId);
   const { addSection } = useTaskStateCreate();
   const { allTags: tags, lists } = useTagData(spaceId);
-  const { team } = useTeamCurrent();
-  useTaskSubscription(team?.id);
   const space = spaces.find((entry) => entry.id === spaceId);
   const members = useMemo(() => {
     if (!space?.users) return users;

@@ -3,6 +3,7 @@ import { useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { GET_SEARCH } from '@/js/queries';
 import { BlChat } from '@/tessera';
+import { formatDayMonth } from '@/utils/helpers/locale-format';
 import { getGoogleDocIcon } from '@/hooks/docs/doc-links';
 import { replaceBold } from './replace-bold';
 import { BlCheckCircle, BlDocument, BlFolder, BlLink, BlSearch, BlSheet, BlSlides } from './search-icons';
@@ -51,7 +52,7 @@ function HitIcon({ hit }: { hit: SearchHit }) {
 
 /** The hits of the debounced query, or what to show instead: a welcome, skeletons or "nothing". */
 export function Results({ search, rawSearch, filter, startdate, enddate, space, onOpen, onHits }: ResultsProps) {
-  const { t } = useTranslation('global');
+  const { t, i18n } = useTranslation('global');
   const { data, loading, error } = useQuery<{ getSearch: SearchHit[] | null }>(GET_SEARCH, {
     variables: searchVariables(search, { filter, startdate, enddate, space }),
     skip: !search,
@@ -95,8 +96,7 @@ export function Results({ search, rawSearch, filter, startdate, enddate, space, 
         return type ?? '';
     }
   };
-  const shortDate = (iso: string | null) =>
-    iso ? new Date(iso).toLocaleDateString('en-US', { month: 'short', day: 'numeric' }) : '';
+  const shortDate = (iso: string | null) => formatDayMonth(iso, i18n.language, 'US');
 
   if (!rawSearch) {
     return (

@@ -5,6 +5,7 @@ import { useLocation, useNavigate } from 'react-router-dom';
 import { useDashboardStore } from '@/components/stores';
 import { useSpaceData } from '@/hooks/spaces/use-space-data';
 import { Dialog } from '@/tessera';
+import { formatDayMonth } from '@/utils/helpers/locale-format';
 import { openSearchHit } from './open-hit';
 import { Results } from './Results';
 import { BlSearch } from './search-icons';
@@ -23,9 +24,9 @@ const fromDayInput = (value: string) => {
 
 /** A "From" or "To" button that opens a day picker with a clear button. */
 function DayButton({ label, value, onChange }: { label: string; value: Date | null; onChange(d: Date | null): void }) {
-  const { t } = useTranslation('global');
+  const { t, i18n } = useTranslation('global');
   const [open, setOpen] = useState(false);
-  const shown = value ? value.toLocaleDateString('en-GB', { day: 'numeric', month: 'short' }) : label;
+  const shown = value ? formatDayMonth(value, i18n.language) : label;
   return (
     <span className="bl-search-popover-anchor">
       <button type="button" className="bl-search-chip" data-active={value ? 'true' : 'false'} onClick={() => setOpen(!open)}>

@@ -3,15 +3,18 @@ import { useNavigate } from 'react-router-dom';
 import { useSubscription } from '@apollo/client/react';
 import { SUB_PROJECT, SUB_TEAM } from '@/js/queries';
 import type { Project, Team } from '@/js/types';
-import { useSpaceData } from '@/hooks/spaces';
+import { useSpaceData } from './use-space-data';
 import { removeSpaceFromProjects, writeSpaceIntoProjects } from '@/hooks/spaces/space-cache';
 import { fileTeamInCache } from '@/hooks/teams';
 import { useCurrentUser } from '@/hooks/users';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { spaceEventOutcome } from './live-spaces';
 
-/** Other people's changes to the user's spaces and teams, filed into the cache as they arrive. */
-export function useLiveWorkspace(): void {
+/**
+ * Other people's changes to the user's spaces and teams, filed into the cache as they arrive;
+ * `onSpace` runs after each space event (the unread figure counts spaces with news).
+ */
+export function useLiveWorkspace(onSpace?: () => void): void {
   const navigate = useNavigate();
   const { userId } = useCurrentUser();
   const { spaces } = useSpaceData();
@@ -31,6 +34,7 @@ export function useLiveWorkspace(): void {
       if (outcome.keep) writeSpaceIntoProjects(client.cache, changed);
       else removeSpaceFromProjects(client.cache, changed.id);
       if (outcome.redirect) navigate(outcome.redirect);
+      onSpace?.();
     },
   });
 

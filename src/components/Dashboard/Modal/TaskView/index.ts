@@ -1,0 +1,3 @@
+export { TaskView } from './TaskView';
+import { TaskView } from './TaskView';
+export default TaskView;
