@@ -8,6 +8,7 @@
 #include "app/ai_routes.hpp"
 #include "app/areas.hpp"
 #include "app/calendar_feed_route.hpp"
+#include "app/call_seat_sweep.hpp"
 #include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
@@ -145,6 +146,7 @@ unsigned short Service::start() {
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
   schedule_storage_sweep(server, *s.db, *s.files.objects);
+  schedule_call_seat_sweep(server, app.services);
   push::VapidKeys vapid = load_vapid_keys(o);
   app.services.web_push_public_key = vapid.public_key;
   s.web_push = std::make_unique<WebPushRuntime>(app, std::move(vapid));

@@ -81,6 +81,12 @@ json CallMedia::request(json body) {
   return api().videoroom(body);
 }
 
+std::optional<json> CallMedia::request_if_running(json body) {
+  std::lock_guard lock(mutex_);
+  if (settings_.url.empty() && !(process_ && process_->running())) return std::nullopt;
+  return api().videoroom(body);
+}
+
 void CallMedia::open_room(std::uint64_t room) {
   request({{"request", "create"},
            {"room", room},
@@ -119,12 +125,12 @@ void CallMedia::admit(std::uint64_t room, const std::string& token) {
 void CallMedia::dismiss(std::uint64_t room, std::uint64_t feed, const std::string& token) {
   std::string secret = room_secret(admin_key_, room);
   try {
-    request({{"request", "allowed"},
-             {"room", room},
-             {"secret", secret},
-             {"action", "remove"},
-             {"allowed", json::array({token})}});
-    request({{"request", "kick"}, {"room", room}, {"secret", secret}, {"id", feed}});
+    request_if_running({{"request", "allowed"},
+                        {"room", room},
+                        {"secret", secret},
+                        {"action", "remove"},
+                        {"allowed", json::array({token})}});
+    request_if_running({{"request", "kick"}, {"room", room}, {"secret", secret}, {"id", feed}});
   } catch (const MediaError& e) {
     if (!already_gone(e)) throw;
   }
@@ -132,10 +138,26 @@ void CallMedia::dismiss(std::uint64_t room, std::uint64_t feed, const std::strin
 
 void CallMedia::close_room(std::uint64_t room) {
   try {
-    request({{"request", "destroy"}, {"room", room}, {"secret", room_secret(admin_key_, room)}});
+    request_if_running(
+        {{"request", "destroy"}, {"room", room}, {"secret", room_secret(admin_key_, room)}});
   } catch (const MediaError& e) {
     if (!already_gone(e)) throw;
   }
+}
+
+std::set<std::uint64_t> CallMedia::participants(std::uint64_t room) {
+  std::set<std::uint64_t> feeds;
+  std::optional<json> answer;
+  try {
+    answer = request_if_running({{"request", "listparticipants"}, {"room", room}});
+  } catch (const MediaError& e) {
+    if (!already_gone(e)) throw;
+  }
+  if (!answer) return feeds;
+  for (const auto& p : answer->value("participants", json::array()))
+    if (p.contains("id") && p["id"].is_number_unsigned())
+      feeds.insert(p["id"].get<std::uint64_t>());
+  return feeds;
 }
 
 std::string CallMedia::signaling_url(const std::string& origin, const std::string& host) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "config/options.hpp"
@@ -42,6 +44,9 @@ class CallMedia {
   void dismiss(std::uint64_t room, std::uint64_t feed, const std::string& token);
   // Ends the room for everyone in it; a room already gone is not an error.
   void close_room(std::uint64_t room);
+  // The seats (feeds) in the room now. A room Janus does not hold holds nobody, and neither
+  // does our own Janus when it is not running (it is not started to find that out).
+  std::set<std::uint64_t> participants(std::uint64_t room);
 
   // The WebSocket address browsers reach Janus at, for a request that arrived at `host`
   // (the Host header) over a page of `origin`.
@@ -50,6 +55,9 @@ class CallMedia {
  private:
   JanusApi& api();  // with mutex_ held
   nlohmann::json request(nlohmann::json body);
+  // As request, but none when our own Janus is not running: a Janus that is not running
+  // holds no rooms, so there is nothing in one to ask about or remove.
+  std::optional<nlohmann::json> request_if_running(nlohmann::json body);
 
   config::MeetingSettings settings_;
   std::filesystem::path folder_;

@@ -2,12 +2,11 @@
 
 #include <sodium.h>
 
-#include <algorithm>
-
 #include "config/log.hpp"
 #include "domain/meetings/chats.hpp"
 #include "domain/meetings/guests.hpp"
 #include "domain/meetings/records.hpp"
+#include "domain/meetings/seats.hpp"
 #include "domain/membership.hpp"
 #include "media/call_media.hpp"
 
@@ -21,18 +20,6 @@ namespace {
 // session whose token has expired times out: the token must outlive the call. Admission itself
 // ends the moment the seat does (kick, and the token leaves the room's allowed list).
 constexpr std::int64_t kSeatSeconds = 12 * 3600;
-
-// Who takes the seat: a member by account, or an admitted guest by their request.
-struct Participant {
-  std::string user_id;
-  std::string guest_id;
-  std::string display;  // the seat's externalUserId
-};
-
-struct Seat {
-  std::int64_t feed = 0;
-  std::int64_t expires_at = 0;
-};
 
 media::CallMedia& calls_of(const ResolveInfo& info) {
   auto* calls = context_of(info).services->calls;
@@ -58,51 +45,6 @@ std::optional<Participant> participant_for(const ResolveInfo& info, const ChatRe
   auto request = own_request(db, ctx, chat.id, "accepted");
   if (!request) return std::nullopt;
   return Participant{"", store::text(*request, "id"), store::text(*request, "name")};
-}
-
-std::optional<Seat> seat_of(store::Database& db, const std::string& call, const Participant& who) {
-  auto row = who.user_id.empty() ? db.query_one(
-                                       "SELECT feed, seat_expires_at FROM videocall_guests WHERE "
-                                       "videocall_id = ? AND guest_id = ?",
-                                       {call, who.guest_id})
-                                 : db.query_one(
-                                       "SELECT feed, seat_expires_at FROM videocall_users WHERE "
-                                       "videocall_id = ? AND user_id = ? AND feed IS NOT NULL",
-                                       {call, who.user_id});
-  if (!row) return std::nullopt;
-  return Seat{store::integer(*row, "feed"), store::integer(*row, "seat_expires_at")};
-}
-
-std::int64_t seats_left(store::Database& db, const std::string& call) {
-  auto row = db.query_one(
-      "SELECT (SELECT COUNT(*) FROM videocall_users WHERE videocall_id = ?) + (SELECT COUNT(*) "
-      "FROM videocall_guests WHERE videocall_id = ?) AS n",
-      {call, call});
-  return store::integer(*row, "n");
-}
-
-void set_in_call(store::Database& db, const ChatRef& chat, const std::string& user, bool in_call) {
-  if (chat.kind != "meetingroom" || user.empty()) return;
-  db.execute("UPDATE meetingroom_users SET in_call = ? WHERE meetingroom_id = ? AND user_id = ?",
-             {static_cast<std::int64_t>(in_call ? 1 : 0), chat.id, user});
-}
-
-// Tells everyone who may join the chat's call (and its participants) what it looks like now.
-void publish(const ResolveInfo& info, const std::string& call_id) {
-  auto& db = db_of(info);
-  auto row = db.query_one("SELECT * FROM videocalls WHERE id = ?", {call_id});
-  if (!row) return;
-  std::vector<std::string> audience = chat_audience(db, chat_of_call(*row));
-  for (const auto& r :
-       db.query("SELECT user_id FROM videocall_users WHERE videocall_id = ?", {call_id}))
-    audience.push_back(store::text(r, "user_id"));
-  std::sort(audience.begin(), audience.end());
-  audience.erase(std::unique(audience.begin(), audience.end()), audience.end());
-  json record = videocall_from_row(*row);
-  std::string team = store::text(*row, "team_id");
-  for (const auto& user : audience)
-    context_of(info).services->hub.publish(
-        pubsub::Event{"subVideocall", team, "", {{"subVideocall", record}}, user});
 }
 
 // The running call of a chat, started (with its Janus room) when there is none.
@@ -134,44 +76,6 @@ json attendee_json(const std::string& token, const Seat& seat, const Participant
           {"attendeeId", std::to_string(seat.feed)},
           {"joinToken", token},
           {"externalUserId", who.display}};
-}
-
-// Ends one seat: out of Janus at once, then out of the call; the call ends with its last seat.
-void end_seat(const ResolveInfo& info, const store::Row& call, const Participant& who,
-              const Seat& seat) {
-  auto& db = db_of(info);
-  std::string id = store::text(call, "id");
-  auto room = static_cast<std::uint64_t>(store::integer(call, "room"));
-  if (auto* calls = context_of(info).services->calls) {
-    try {
-      calls->dismiss(
-          room, static_cast<std::uint64_t>(seat.feed),
-          calls->seat_token(room, static_cast<std::uint64_t>(seat.feed), seat.expires_at));
-    } catch (const media::MediaError& e) {
-      log::warn("a seat could not be removed from its call room: " + std::string(e.what()));
-    }
-  }
-  if (who.user_id.empty()) {
-    db.execute("DELETE FROM videocall_guests WHERE videocall_id = ? AND guest_id = ?",
-               {id, who.guest_id});
-  } else {
-    db.execute("DELETE FROM videocall_users WHERE videocall_id = ? AND user_id = ?",
-               {id, who.user_id});
-    set_in_call(db, chat_of_call(call), who.user_id, false);
-  }
-  std::string now = store::iso_now();
-  if (seats_left(db, id) > 0) {
-    db.execute("UPDATE videocalls SET updated_at = ? WHERE id = ?", {now, id});
-    return;
-  }
-  db.execute("UPDATE videocalls SET updated_at = ?, finished_at = ? WHERE id = ?", {now, now, id});
-  if (auto* calls = context_of(info).services->calls) {
-    try {
-      calls->close_room(room);
-    } catch (const media::MediaError& e) {
-      log::warn("a finished call's room could not be closed: " + std::string(e.what()));
-    }
-  }
 }
 
 std::optional<ChatRef> chat_argument(const ResolveInfo& info) {
@@ -243,7 +147,7 @@ json join_videocall(const ResolveInfo& info) {
     set_in_call(db, chat, who->user_id, true);
   }
   db.execute("UPDATE videocalls SET updated_at = ? WHERE id = ?", {store::iso_now(), call_id});
-  publish(info, call_id);
+  publish_call(*context_of(info).services, call_id);
   json record =
       videocall_from_row(*db.query_one("SELECT * FROM videocalls WHERE id = ?", {call_id}));
   record["_attendee"] = attendee_json(token, seat, *who);
@@ -258,8 +162,8 @@ json leave_videocall(const ResolveInfo& info) {
   auto who = participant_for(info, chat_of_call(*call));
   if (!who) throw forbidden("No such call");
   if (auto seat = seat_of(db, id, *who)) {
-    end_seat(info, *call, *who, *seat);
-    publish(info, id);
+    if (end_seat(*context_of(info).services, *call, *who, *seat))
+      publish_call(*context_of(info).services, id);
   }
   return videocall_from_row(*db.query_one("SELECT * FROM videocalls WHERE id = ?", {id}));
 }
