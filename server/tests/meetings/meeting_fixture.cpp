@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -87,16 +88,41 @@ bool JanusDirect::open(const std::string& token) {
   token_ = token;
   json session = post(base_, {{"janus", "create"}});
   if (session.value("janus", "") != "success") return false;
-  std::string session_url =
-      base_ + "/" + std::to_string(session["data"]["id"].get<std::uint64_t>());
-  json handle = post(session_url, {{"janus", "attach"}, {"plugin", "janus.plugin.videoroom"}});
+  session_url_ = base_ + "/" + std::to_string(session["data"]["id"].get<std::uint64_t>());
+  json handle = post(session_url_, {{"janus", "attach"}, {"plugin", "janus.plugin.videoroom"}});
   if (handle.value("janus", "") != "success") return false;
-  handle_url_ = session_url + "/" + std::to_string(handle["data"]["id"].get<std::uint64_t>());
+  handle_url_ = session_url_ + "/" + std::to_string(handle["data"]["id"].get<std::uint64_t>());
   return true;
+}
+
+json JanusDirect::next_event(long limit_ms) {
+  CURL* curl = curl_easy_init();
+  char* token = curl_easy_escape(curl, token_.c_str(), static_cast<int>(token_.size()));
+  std::string url = session_url_ + "?maxev=1&token=" + token, answer;
+  curl_free(token);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limit_ms);
+  curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  return json::parse(answer, nullptr, false);
 }
 
 json JanusDirect::send(const json& body) {
   json answer = post(handle_url_, {{"janus", "message"}, {"body", body}});
+  // Janus acknowledges at once and hands the plugin's answer to the session's long poll.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answer.value("janus", "") == "ack" || answer.value("janus", "") == "keepalive" ||
+         (answer.value("janus", "") == "event" && !answer.contains("plugindata"))) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) break;
+    json event = next_event(left);
+    if (event.is_discarded() || event.is_null()) break;
+    answer = event;
+  }
   if (answer.contains("plugindata")) return answer["plugindata"]["data"];
   return answer;
 }

@@ -33,14 +33,18 @@ class JanusDirect {
   explicit JanusDirect(const std::filesystem::path& data_dir);
   // A session (with the VideoRoom plugin attached) opened with `token`; false when Janus refuses.
   bool open(const std::string& token);
-  // One VideoRoom request on the open handle: the plugin's data, or Janus's error.
+  // One VideoRoom request on the open handle: the plugin's data, or Janus's error. Requests
+  // the plugin answers later (join, for one) wait, a bounded while, for that answer.
   json send(const json& body);
   // The room's participants, asked with a fresh session of `token`.
   json participants(std::uint64_t room, const std::string& token);
 
  private:
   json post(const std::string& url, json body);
+  // The session's next event, by long poll, or null when none came within `limit_ms`.
+  json next_event(long limit_ms);
   std::string base_;
+  std::string session_url_;
   std::string handle_url_;
   std::string token_;
 };
