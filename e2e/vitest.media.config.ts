@@ -8,7 +8,9 @@ export default defineConfig({
     environment: 'node',
     include: ['e2e/**/*.media.ts'],
     fileParallelism: false,
-    testTimeout: 120_000,
+    // Three pages each encoding and decoding live video share the machine's cores: the one
+    // test walks a whole call and takes minutes on a busy 2-core machine.
+    testTimeout: 360_000,
     hookTimeout: 90_000,
   },
 });

@@ -20,6 +20,8 @@ packages=(
   nodejs npm chromium fonts-noto-color-emoji
   # video calls: the service runs its own Janus (VideoRoom plugin) as a child process
   janus
+  # the live-media browser test's network namespace (scripts/in-loopback-netns.sh: ip, sysctl)
+  iproute2 procps
 )
 
 # Debian's janus package enables a system-wide unit on the default ports with the default admin
