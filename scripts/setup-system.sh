@@ -18,7 +18,24 @@ packages=(
   # web client and browser tests; the colour emoji font draws emoji in user content (document
   # icons, messages) in the browser and the desktop window alike
   nodejs npm chromium fonts-noto-color-emoji
+  # video calls: the service runs its own Janus (VideoRoom plugin) as a child process
+  janus
+  # the live-media browser test's network namespace (scripts/in-loopback-netns.sh: ip, sysctl)
+  iproute2 procps
 )
+
+# Debian's janus package enables a system-wide unit on the default ports with the default admin
+# secret. Brisklane never uses it: mask it before the package can start it, wherever systemd runs.
+mask_system_janus() {
+  [ -d /run/systemd/system ] || return 0
+  local sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(systemctl is-enabled janus.service 2>/dev/null || true)" != masked ]; then
+    "${sudo_cmd[@]}" systemctl stop janus.service 2>/dev/null || true
+    "${sudo_cmd[@]}" systemctl mask janus.service >/dev/null
+  fi
+}
+mask_system_janus
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,5 +32,8 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 step "browser tests"
 npx vitest run --config e2e/vitest.config.ts --reporter=dot --silent=passed-only
 
+step "browser tests with live media (in a loopback-only network namespace)"
+./scripts/in-loopback-netns.sh npx vitest run --config e2e/vitest.media.config.ts --reporter=dot --silent=passed-only
+
 echo
 echo "All tests passed."

@@ -76,6 +76,16 @@ TEST_F(StoreTest, AFailingMigrationLeavesTheEarlierVersionIntact) {
   EXPECT_FALSE(db->query_one("SELECT 1 FROM sqlite_master WHERE name = 'b'"));
 }
 
+TEST_F(StoreTest, AMigrationNumberedBelowTheNewestAppliedStillRunsWhenItArrives) {
+  std::vector<store::Migration> first = {{1, "one", "CREATE TABLE a (x INTEGER);"},
+                                         {3, "three", "CREATE TABLE c (z INTEGER);"}};
+  store::open_sqlite(path(), first);
+  auto db =
+      store::open_sqlite(path(), {first[0], {2, "two", "CREATE TABLE b (y INTEGER);"}, first[1]});
+  EXPECT_TRUE(db->query_one("SELECT 1 FROM sqlite_master WHERE name = 'b'"));
+  EXPECT_EQ(db->schema_version(), 3);
+}
+
 TEST_F(StoreTest, TransactionsRollBackAndValuesTravelOnlyAsParameters) {
   auto db = store::open_sqlite(path(), {{1, "t", "CREATE TABLE t (v TEXT);"}});
   const std::string hostile = "x'); DROP TABLE t; --";

@@ -230,13 +230,6 @@ TEST(GraphqlWebSocket, RefusesSubscriptionsOutsideTheCallersTeams) {
   subscribe(*ws, "2", "subscription S($user: ID!) { subTeam(user: $user) { id } }",
             {{"user", ada.id}});
   EXPECT_EQ((*ws->receive_json())["type"], "error");
-  // A subscription the service has no event source for says so instead of staying silent.
-  subscribe(*ws, "4", "subscription { subVideocall { id } }");
-  auto unserved = ws->receive_json();
-  ASSERT_TRUE(unserved);
-  EXPECT_EQ((*unserved)["type"], "error");
-  EXPECT_EQ((*unserved)["payload"][0]["message"], "Not implemented");
-  EXPECT_EQ((*unserved)["payload"][0]["extensions"]["code"], "NOT_IMPLEMENTED");
   // Queries also run over the socket, as the caller.
   subscribe(*ws, "3", "query { getUser { id } }");
   auto answer = ws->receive_json();

@@ -48,6 +48,8 @@ domain::RequestContext make_context(GraphqlApp& app, const http::Request& reques
     return it == cookies.end() ? std::string() : it->second;
   };
   ctx.refresh_token = cookie(kRefreshCookie);
+  ctx.host = request.header("host");
+  ctx.guest_pass = cookie(kGuestCookie);
   ctx.access_token = bearer(request.header("authorization"));
   if (auth::is_api_token(ctx.access_token)) {
     // A personal token names its user for this request alone: it carries no session (the
@@ -104,6 +106,9 @@ http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request
   http::Response response = json_response(status, result);
   for (auto& c : session_cookies(ctx.session_changes, app.services.options))
     response.headers.emplace_back("Set-Cookie", std::move(c));
+  if (!ctx.new_guest_pass.empty())
+    response.headers.emplace_back("Set-Cookie",
+                                  guest_cookie(ctx.new_guest_pass, app.services.options));
   return response;
 }
 

@@ -8,6 +8,7 @@
 #include "app/ai_routes.hpp"
 #include "app/areas.hpp"
 #include "app/calendar_feed_route.hpp"
+#include "app/call_seat_sweep.hpp"
 #include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
 #include "app/graphql_app.hpp"
@@ -20,6 +21,7 @@
 #include "demo/demo.hpp"
 #include "http/server.hpp"
 #include "mail/mailer.hpp"
+#include "media/call_media.hpp"
 #include "pubsub/hub.hpp"
 #include "pubsub/live_sockets.hpp"
 #include "storage/local_disk_store.hpp"
@@ -37,6 +39,8 @@ struct Service::Impl {
   std::unique_ptr<mail::Mailer> mailer;
   std::unique_ptr<pubsub::Hub> hub;
   storage::FileStorage files;
+  // Before the server: calls still running when it stops take Janus down with them.
+  std::unique_ptr<media::CallMedia> calls;
   // Before the server: sockets it closes at shutdown leave the registry.
   pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
@@ -80,6 +84,8 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   s.files.settings.upload_limit = static_cast<std::uint64_t>(o.upload_limit_mb) * 1024 * 1024;
   s.files.settings.public_origin = o.public_origin;
 
+  s.calls = std::make_unique<media::CallMedia>(o.meetings, o.data_dir);
+
   gql::Schema schema = gql::Schema::parse(kSchemaText);
   domain::SubscriptionRegistry subscriptions;
   bind_areas(schema, subscriptions);
@@ -98,6 +104,7 @@ GraphqlApp& Service::open(InternalErrorReport report) {
                                                   s.options,
                                                   &s.login_throttle,
                                                   &s.files,
+                                                  s.calls.get(),
                                                   {},
                                                   {}},
                                  gql::Engine(schema, engine_options), std::move(subscriptions),
@@ -141,6 +148,7 @@ unsigned short Service::start() {
   app.defer = [&server](std::function<void()> fn) { server.post(std::move(fn)); };
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
   schedule_storage_sweep(server, *s.db, *s.files.objects);
+  schedule_call_seat_sweep(server, app.services);
   push::VapidKeys vapid = load_vapid_keys(o);
   app.services.web_push_public_key = vapid.public_key;
   s.web_push = std::make_unique<WebPushRuntime>(app, std::move(vapid));

@@ -49,4 +49,10 @@ std::vector<std::string> session_cookies(const std::vector<domain::SessionChange
   return out;
 }
 
+std::string guest_cookie(const std::string& pass, const config::Options& options) {
+  const bool secure = options.public_origin.rfind("https://", 0) == 0;
+  // A day covers a waiting room and the call after it; only the service reads it.
+  return http::set_cookie_header(kGuestCookie, pass, attributes(secure, 24L * 3600, true));
+}
+
 }  // namespace brisklane::app

@@ -270,6 +270,86 @@ const std::vector<OptionSpec>& specs() {
       {"ai-concurrent-requests", "BRISKLANE_AI_CONCURRENT_REQUESTS", "N",
        "answers one user may have streaming at once (default 2)",
        [](Options& o, const std::string& v) { return parse_int(v, o.ai.concurrent_requests); }},
+      {"meetings", "BRISKLANE_MEETINGS", "on|off", "video calls on Janus (default on)",
+       [](Options& o, const std::string& v) { return parse_bool(v, o.meetings.enabled); }},
+      {"janus-binary", "BRISKLANE_JANUS_BINARY", "PATH",
+       "Janus program the service starts for video calls (default janus)",
+       [](Options& o, const std::string& v) {
+         o.meetings.janus_binary = v;
+         return !v.empty();
+       }},
+      {"janus-url", "BRISKLANE_JANUS_URL", "URL",
+       "HTTP API of a Janus run elsewhere, e.g. http://10.0.0.5:8088/janus (default: the "
+       "service runs its own)",
+       [](Options& o, const std::string& v) {
+         o.meetings.url = v;
+         while (!o.meetings.url.empty() && o.meetings.url.back() == '/') o.meetings.url.pop_back();
+         return v.empty() || v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+       }},
+      {"janus-public-url", "BRISKLANE_JANUS_PUBLIC_URL", "URL",
+       "WebSocket address browsers reach Janus at, e.g. wss://media.example.com/ (default: this "
+       "service's host and Janus's own port)",
+       [](Options& o, const std::string& v) {
+         o.meetings.public_url = v;
+         return v.empty() || v.rfind("ws://", 0) == 0 || v.rfind("wss://", 0) == 0;
+       }},
+      {"janus-ws-bind", "BRISKLANE_JANUS_WS_BIND", "ADDRESS",
+       "address Janus's WebSocket transport listens on (default 127.0.0.1)",
+       [](Options& o, const std::string& v) {
+         o.meetings.ws_bind = v;
+         return !v.empty();
+       }},
+      {"janus-public-ip", "BRISKLANE_JANUS_PUBLIC_IP", "ADDRESS",
+       "public address Janus announces for media when it runs behind NAT",
+       [](Options& o, const std::string& v) {
+         o.meetings.public_ip = v;
+         return true;
+       }},
+      {"janus-ice-interface", "BRISKLANE_JANUS_ICE_INTERFACE", "NAME",
+       "the only network interface Janus gathers media candidates on (default: all)",
+       [](Options& o, const std::string& v) {
+         o.meetings.ice_interface = v;
+         return true;
+       }},
+      {"janus-rtp-ports", "BRISKLANE_JANUS_RTP_PORTS", "FROM-TO",
+       "UDP port range for media (default 20000-40000)",
+       [](Options& o, const std::string& v) {
+         o.meetings.rtp_ports = v;
+         auto dash = v.find('-');
+         int from = 0, to = 0;
+         return dash != std::string::npos && parse_int(v.substr(0, dash), from) &&
+                parse_int(v.substr(dash + 1), to) && from > 0 && from < to && to < 65536;
+       }},
+      {"janus-turn-server", "BRISKLANE_JANUS_TURN_SERVER", "HOST:PORT",
+       "TURN server Janus relays media through",
+       [](Options& o, const std::string& v) {
+         o.meetings.turn_server = v;
+         return v.empty() || v.rfind(':') != std::string::npos;
+       }},
+      {"janus-turn-user", "BRISKLANE_JANUS_TURN_USER", "NAME", "TURN user name",
+       [](Options& o, const std::string& v) {
+         o.meetings.turn_user = v;
+         return true;
+       }},
+      {"janus-turn-password", "BRISKLANE_JANUS_TURN_PASSWORD", "TEXT",
+       "TURN password (prefer the environment variable)",
+       [](Options& o, const std::string& v) {
+         o.meetings.turn_password = v;
+         return true;
+       }},
+      {"janus-admin-key", "BRISKLANE_JANUS_ADMIN_KEY", "TEXT",
+       "key that creates rooms on Janus (default: made once in the data folder)",
+       [](Options& o, const std::string& v) {
+         o.meetings.admin_key = v;
+         return true;
+       }},
+      {"janus-token-secret", "BRISKLANE_JANUS_TOKEN_SECRET", "TEXT",
+       "secret that signs call seats, Janus's token_auth_secret (default: made once in the data "
+       "folder)",
+       [](Options& o, const std::string& v) {
+         o.meetings.token_secret = v;
+         return true;
+       }},
   };
   static const bool with_endpoints = [] {
     for (auto [name, title] : {std::pair{"google", "Google"}, std::pair{"apple", "Apple"}})

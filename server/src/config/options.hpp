@@ -48,6 +48,30 @@ struct AiProvider {
   bool configured() const { return !base_url.empty() && !model.empty(); }
 };
 
+// Video calls run on Janus (VideoRoom). By default the service starts its own Janus as a child
+// process the first time a call needs it; with `url` it talks to one run elsewhere instead.
+struct MeetingSettings {
+  bool enabled = true;
+  std::string janus_binary = "janus";
+  // An external Janus: its HTTP API base (e.g. http://10.0.0.5:8088/janus) and the WebSocket
+  // address browsers reach it at. Empty url: our own child process.
+  std::string url;
+  // Where browsers reach the WebSocket transport; empty: the service's own host name and the
+  // child's WebSocket port (ws, or wss behind an https public origin).
+  std::string public_url;
+  std::string ws_bind = "127.0.0.1";  // address the child's WebSocket transport listens on
+  std::string public_ip;              // the address Janus announces (behind NAT)
+  std::string ice_interface;          // the only interface ICE may use; empty: all
+  std::string rtp_ports = "20000-40000";
+  std::string turn_server;  // host:port of a TURN server for media behind strict NAT
+  std::string turn_user;
+  std::string turn_password;
+  // Empty: made once and kept in the data folder.
+  std::string admin_key;
+  std::string token_secret;
+  std::string region = "local";  // shown to clients as the meeting's media region
+};
+
 struct Options {
   std::string listen = "127.0.0.1:3000";
   std::string data_dir = "./data";
@@ -76,6 +100,7 @@ struct Options {
   std::string vapid_private_key;
   std::string vapid_subject = "mailto:admin@localhost";
   bool push_allow_loopback_http = false;
+  MeetingSettings meetings;
 };
 
 struct ParseResult {

@@ -19,6 +19,9 @@
 namespace brisklane::storage {
 struct FileStorage;
 }
+namespace brisklane::media {
+class CallMedia;
+}
 
 namespace brisklane::domain {
 
@@ -34,6 +37,7 @@ struct Services {
   const config::Options& options;
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
   storage::FileStorage* files = nullptr;          // null: nothing can be stored
+  media::CallMedia* calls = nullptr;              // null: no video calls
   // Hands a message (title, body, url) to the user's registered browsers; empty: no web push.
   std::function<void(const std::string& user_id, const nlohmann::ordered_json& message)> web_push;
   std::string web_push_public_key;  // the VAPID key browsers subscribe with; empty: no web push
@@ -48,6 +52,11 @@ struct RequestContext {
   std::string refresh_token;
   std::string origin;  // where links in mail point
   std::string remote_address;
+  std::string host;  // the Host the request arrived at
+  // A visitor's proof of their own join requests (an HttpOnly cookie); new_guest_pass is one
+  // the transport hands out with the answer.
+  std::string guest_pass;
+  std::string new_guest_pass;
   bool over_websocket = false;
   std::vector<SessionChange> session_changes;  // in the order made; the transport applies them
 };

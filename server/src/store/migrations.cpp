@@ -509,6 +509,36 @@ ALTER TABLE reports ADD COLUMN created_at TEXT;
 CREATE UNIQUE INDEX reports_space_day ON reports(project_id, day);
 CREATE INDEX reports_team_day ON reports(team_id, day);
 )sql"},
+      {18, "video calls on Janus", R"sql(
+-- A call runs in one Janus room. The room's secret is derived from the admin key and a seat's
+-- token is signed again from its feed and expiry, so neither is stored.
+ALTER TABLE videocalls ADD COLUMN room INTEGER;
+CREATE UNIQUE INDEX videocalls_room ON videocalls(room);
+-- At most one running call per chat: two people starting one at the same moment meet in it.
+CREATE UNIQUE INDEX videocalls_running_chat ON videocalls(
+  COALESCE(project_id, ''), COALESCE(task_id, ''), COALESCE(privat_id, ''),
+  COALESCE(meetingroom_id, '')) WHERE finished_at IS NULL;
+ALTER TABLE videocall_users ADD COLUMN feed INTEGER;
+ALTER TABLE videocall_users ADD COLUMN seat_expires_at INTEGER;
+CREATE INDEX videocall_users_user ON videocall_users(user_id);
+)sql"},
+      {19, "meeting guests and their seats", R"sql(
+-- A visitor's requests are theirs by a pass kept in an HttpOnly cookie (only its hash is
+-- stored); a signed-in visitor from another team is known by their account as well.
+ALTER TABLE meeting_guests ADD COLUMN pass_hash TEXT;
+ALTER TABLE meeting_guests ADD COLUMN user_id TEXT REFERENCES users(id) ON DELETE CASCADE;
+ALTER TABLE meeting_guests ADD COLUMN answered_by TEXT REFERENCES users(id) ON DELETE SET NULL;
+CREATE INDEX meeting_guests_room ON meeting_guests(meetingroom_id, created_at);
+CREATE INDEX meeting_guests_pass ON meeting_guests(pass_hash);
+-- An admitted guest's seat in a call, as videocall_users is a member's.
+CREATE TABLE videocall_guests (
+  videocall_id TEXT NOT NULL REFERENCES videocalls(id) ON DELETE CASCADE,
+  guest_id TEXT NOT NULL REFERENCES meeting_guests(id) ON DELETE CASCADE,
+  feed INTEGER NOT NULL,
+  seat_expires_at INTEGER NOT NULL,
+  PRIMARY KEY (videocall_id, guest_id)
+);
+)sql"},
   };
   return list;
 }

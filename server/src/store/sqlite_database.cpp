@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -86,15 +87,18 @@ class SqliteDatabase final : public Database {
     exec_script(
         "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
         "NULL, applied_at TEXT NOT NULL)");
-    int current = schema_version();
+    // Every migration not yet recorded, not only those above the newest: numbers are set aside
+    // for work that lands later, so a lower one may arrive after a higher one was applied.
+    std::set<std::int64_t> applied;
+    for (const auto& row : query("SELECT version FROM schema_migrations", {}))
+      applied.insert(integer(row, "version"));
     for (const auto& m : list) {
-      if (m.version <= current) continue;
+      if (applied.count(m.version)) continue;
       transaction([&] {
         exec_script(m.sql);
         execute("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, ?)",
                 {static_cast<std::int64_t>(m.version), m.name, iso_now()});
       });
-      current = m.version;
     }
   }
 

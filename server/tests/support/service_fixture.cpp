@@ -113,10 +113,20 @@ InProcessService::~InProcessService() {
 
 json InProcessService::run(const std::string& user, const std::string& query,
                            const json& variables) {
+  domain::RequestContext ctx = context_for(user);
+  return run_in(ctx, query, variables);
+}
+
+domain::RequestContext InProcessService::context_for(const std::string& user) {
   domain::RequestContext ctx;
   ctx.services = &app_->services;
   ctx.origin = kOrigin;
   if (!user.empty()) ctx.user_id = user;
+  return ctx;
+}
+
+json InProcessService::run_in(domain::RequestContext& ctx, const std::string& query,
+                              const json& variables) {
   return app_->engine.execute(
       gql::Request{query, "", variables.is_null() ? json::object() : variables}, &ctx);
 }

@@ -57,6 +57,10 @@ class InProcessService {
 
   // The whole response ({"data", "errors"?}) of one operation run as `user` ("" for a visitor).
   json run(const std::string& user, const std::string& query, const json& variables = {});
+  // As run(), in a request context the caller prepared (see context_for), which the operation
+  // may change (a guest pass handed out).
+  json run_in(domain::RequestContext& ctx, const std::string& query, const json& variables = {});
+  domain::RequestContext context_for(const std::string& user);
   // The data of an operation expected to succeed (fails the test otherwise).
   json data(const std::string& user, const std::string& query, const json& variables = {});
   // The root field's value of an operation expected to succeed.

@@ -61,14 +61,18 @@ describe('App routes and guards', () => {
     ['/share/doc/d1', false, false, '/share/doc/d1', 'share-doc'],
     ['/share/media/f1', false, false, '/share/media/f1', 'share-media'],
     ['/doceditor', false, false, '/doceditor', 'doc-editor'],
-  ])('%s (signed in %s, phone %s) ends at %s', async (path, signedIn, phone, expected, screenName) => {
-    await open(path, { signedIn, phone });
-    // Screens load on demand: the first import of a screen's code can take seconds on a busy machine.
-    await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull(), {
-      timeout: 10_000,
-    });
-    expect(routerLocation.path).toBe(expected);
-  });
+  ])(
+    '%s (signed in %s, phone %s) ends at %s',
+    async (path, signedIn, phone, expected, screenName) => {
+      await open(path, { signedIn, phone });
+      // Screens load on demand: the first import of a screen's code can take seconds on a busy machine.
+      await waitFor(() => expect(document.querySelector(`[data-screen="${screenName}"]`)).not.toBeNull(), {
+        timeout: 10_000,
+      });
+      expect(routerLocation.path).toBe(expected);
+    },
+    15_000,
+  );
 
   it('reports ready at once off the dashboard, and on it only once the dashboard is painted', async () => {
     const offDashboard = await open('/signin', { signedIn: false, phone: false });

@@ -1,5 +1,1 @@
-import { ScreenPlaceholder } from './ScreenPlaceholder';
-
-export default function Meetingroom() {
-  return <ScreenPlaceholder screen="meetingroom" titleKey="screens.meetingroom" fallback="Meeting room" />;
-}
+export { default } from '@/components/Meeting/Meeting';

@@ -8,4 +8,7 @@ export { useOnboardingStore } from './useOnboardingStore';
 export { useCollapsedColumnsStore, PERSONAL_SPACE_KEY } from './useCollapsedColumnsStore';
 export { useTaskBoardStore } from './useTaskBoardStore';
 export { sidePanelContent, widthFromDrag, type SidePanelContent } from './side-panel';
+export { useMeetingStore, REJOIN_DELAY_MS, JOIN_DEVICE_ERROR } from './useMeetingStore';
+export type { MeetingState, MeetingStatus, RosterEntry, VideoTile } from './useMeetingStore';
+export type { BackgroundEffect } from './meeting-devices';
 export { useTimerStore, timerElapsed, timerRecord, TIMER_STORAGE_KEY, type TimedTask, type TimerFields } from './useTimerStore';

@@ -6,3 +6,4 @@ export type { Invitation } from './use-send-invites';
 export { useInvitationData } from './use-invitation-data';
 export type { InvitedUser } from './use-invitation-data';
 export { useInvitationActions } from './use-invitation-actions';
+export { useInvitationSubscription } from './use-invitation-subscription';

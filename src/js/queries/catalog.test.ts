@@ -174,9 +174,6 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Rows by area read better than one name a line.
 // prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
-  // Meeting rooms and calls.
-  'GET_MEETINGROOM', 'INITIATE_MEETINGROOM', 'GET_INVITED', 'SET_INVITED', 'EDI_INVITED',
-  'SUB_INVITED', 'JOIN_VIDEOCALL', 'LEAVE_VIDEOCALL', 'SUB_VIDEOCALL',
   // Calendar sync with outside calendars.
   'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR', 'SELECT_CALENDAR',
   'REMOVE_CALENDAR_ACCOUNT',

@@ -38,8 +38,7 @@ constexpr RecordField kVideocallFields[] = {
     {"__typename", "Videocall", field::Constant},
     {"id", "id", field::Text},
     {"name", "name", field::TextOrNull},
-    // The meeting's media details, kept as the JSON the call provider returned.
-    {"meeting", "meeting", field::StoredObject},
+    {"_room", "room", field::IntegerOrNull},
     {"createdAt", "created_at", field::TextOrNull},
     {"updatedAt", "updated_at", field::TextOrNull},
     {"finishedAt", "finished_at", field::TextOrNull},
@@ -51,6 +50,16 @@ constexpr RecordField kVideocallFields[] = {
 static_assert(has_unique_names(kVideocallFields));
 
 }  // namespace
+
+json videocall_from_row(const store::Row& row) {
+  return record_from_row(kVideocallFields, row);
+}
+
+std::optional<json> load_videocall(store::Database& db, const std::string& id, const std::string&) {
+  auto row = db.query_one("SELECT * FROM videocalls WHERE id = ?", {id});
+  if (!row) return std::nullopt;
+  return videocall_from_row(*row);
+}
 
 json visible_meetingrooms(store::Database& db, const std::string& user_id,
                           const std::string& team_id) {

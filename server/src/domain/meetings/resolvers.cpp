@@ -1,5 +1,8 @@
 #include "domain/meetings/resolvers.hpp"
 
+#include "domain/meetings/calls.hpp"
+#include "domain/meetings/chats.hpp"
+#include "domain/meetings/guests.hpp"
 #include "domain/meetings/records.hpp"
 #include "domain/membership.hpp"
 #include "domain/record_columns.hpp"
@@ -26,16 +29,51 @@ json get_videocalls(const ResolveInfo& info) {
   return live_videocalls(db, me, *team);
 }
 
-// The caller's own join details for a call.
-json videocall_attendee(const ResolveInfo& info) {
-  auto& ctx = info.context<RequestContext>();
-  if (!ctx.user_id || !info.parent.contains("id")) return nullptr;
-  auto row = ctx.services->db.query_one(
-      "SELECT attendee FROM videocall_users WHERE videocall_id = ? AND user_id = ?",
-      {info.parent["id"].get<std::string>(), *ctx.user_id});
-  if (!row) return nullptr;
-  json attendee = stored_json_or(*row, "attendee", nullptr);
-  return attendee.is_object() ? attendee : json(nullptr);
+// Anyone with the address sees that the room exists (guests reach its lobby this way); only
+// those who may join it see more than its id.
+json get_meetingroom(const ResolveInfo& info) {
+  auto& ctx = context_of(info);
+  auto& db = db_of(info);
+  std::string id = id_arg(info, "meetingroom").value_or("");
+  std::string viewer = ctx.user_id.value_or("");
+  if (may_join_chat(db, viewer, {"meetingroom", id})) {
+    if (auto room = load_meetingroom(db, id, viewer)) return *room;
+  }
+  if (!db.query_one("SELECT 1 FROM meetingrooms WHERE id = ?", {id}))
+    throw forbidden("No such meeting room");
+  return {{"__typename", "Meetingroom"}, {"id", id}};
+}
+
+// Opens a space's meeting room under the id the client made; asking again for the same room
+// returns it.
+json initiate_meetingroom(const ResolveInfo& info) {
+  const std::string& me = caller_of(info);
+  auto& db = db_of(info);
+  std::string id = id_arg(info, "id").value_or("");
+  std::string project = id_arg(info, "project").value_or("");
+  if (!is_project_member(db, me, project)) throw forbidden("No such space");
+  if (id.empty() || id.size() > 40 ||
+      id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+    throw bad_input("A meeting room id is 1 to 40 lower-case letters and digits");
+  if (auto existing = db.query_one("SELECT project_id FROM meetingrooms WHERE id = ?", {id})) {
+    if (store::text(*existing, "project_id") != project)
+      throw bad_input("That meeting room id is taken");
+    return *load_meetingroom(db, id, me);
+  }
+  auto team = team_of_project(db, project);
+  auto author = db.query_one("SELECT firstname FROM users WHERE id = ?", {me});
+  std::string name = "Meeting with " + (author ? store::text(*author, "firstname") : std::string());
+  std::string now = store::iso_now();
+  db.transaction([&] {
+    db.execute(
+        "INSERT INTO meetingrooms (id, team_id, project_id, name, author_id, updated, created_at, "
+        "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        {id, *team, project, name, me, now, now, now});
+    db.execute(
+        "INSERT INTO meetingroom_users (meetingroom_id, user_id, role) VALUES (?, ?, 'member')",
+        {id, me});
+  });
+  return *load_meetingroom(db, id, me);
 }
 
 }  // namespace
@@ -43,6 +81,10 @@ json videocall_attendee(const ResolveInfo& info) {
 void bind_resolvers(Binder& area) {
   area.field("Query", "getMeetingrooms", get_meetingrooms);
   area.field("Query", "getVideocalls", get_videocalls);
+  area.field("Query", "getMeetingroom", get_meetingroom);
+  area.field("Mutation", "initiateMeetingroom", initiate_meetingroom);
+  bind_calls(area);
+  bind_guests(area);
 
   area.reference("Meetingroom", "project", "_project", "Project");
   area.reference("Meetingroom", "author", "_author", "User");
@@ -62,7 +104,6 @@ void bind_resolvers(Binder& area) {
   area.reference("Videocall", "meetingroom", "_meetingroom", "Meetingroom");
   area.user_list("Videocall", "users",
                  "SELECT user_id FROM videocall_users WHERE videocall_id = ?");
-  area.field("Videocall", "attendee", videocall_attendee);
 
   area.provide("Meetingroom", load_meetingroom);
 }

@@ -16,6 +16,7 @@ import { useRailChats } from './use-rail-chats';
 import { useNewAiChat } from '../use-new-ai-chat';
 import { FileUploader } from '@/components/files/FileUploader';
 import { Chats } from '@/components/Chats/Chats';
+import { Call } from '../Call/Call';
 
 const SCREEN_ENTRIES: Array<[RailKey, string]> = [
   ['overview', ''],
@@ -95,6 +96,7 @@ export function SideBar({ themeColors }: { themeColors: SidebarThemeColors }) {
           {entry('chats', openChats)}
           <Chats onMouseEnter={() => enterEntry(previewKeyFor('quickchat'))} />
         </div>
+        <Call />
         <div className="bl-rail-bottom">
           {!showPanel && <GlobalTimerWidget compact />}
           {project && space && !space.isPersonal && (

@@ -1,0 +1,1 @@
+export { useMeeting } from './use-meeting';
