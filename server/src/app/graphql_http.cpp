@@ -3,8 +3,8 @@
 #include "auth/api_tokens.hpp"
 #include "config/log.hpp"
 #include "graphql/json_writer.hpp"
+#include "graphql/request_body.hpp"
 #include "http/cookies.hpp"
-#include "input/json_text.hpp"
 
 namespace brisklane::app {
 
@@ -78,26 +78,10 @@ http::Response handle_graphql_post(GraphqlApp& app, const http::Request& request
   std::string type = request.header("content-type");
   if (type.rfind("application/json", 0) != 0)
     return request_error(415, "Send GraphQL requests as application/json", "BAD_REQUEST");
-  auto parsed = input::parse_json<json>(request.body);
-  if (parsed.fault == input::JsonFault::TooDeep)
-    return request_error(400, "The request body is refused: " + parsed.error(), "BAD_REQUEST");
-  json& body = parsed.value;
-  if (!parsed.ok() || !body.is_object())
-    return request_error(400, "Malformed JSON body", "BAD_REQUEST");
-  gql::Request req;
-  if (!body.contains("query") || !body["query"].is_string())
-    return request_error(400, "The request has no query", "BAD_REQUEST");
-  req.query = body["query"].get<std::string>();
-  if (body.contains("operationName") && !body["operationName"].is_null()) {
-    if (!body["operationName"].is_string())
-      return request_error(400, "operationName must be a string", "BAD_REQUEST");
-    req.operation_name = body["operationName"].get<std::string>();
-  }
-  if (body.contains("variables") && !body["variables"].is_null()) {
-    if (!body["variables"].is_object())
-      return request_error(400, "variables must be an object", "BAD_REQUEST");
-    req.variables = std::move(body["variables"]);
-  }
+  auto read = gql::read_request_body(request.body);
+  if (auto* refused = std::get_if<gql::BodyError>(&read))
+    return request_error(400, refused->message, "BAD_REQUEST");
+  gql::Request& req = std::get<gql::Request>(read);
 
   domain::RequestContext ctx = make_context(app, request);
   json result = app.engine.execute(req, &ctx);

@@ -38,14 +38,23 @@ TypeRefPtr make_named(std::string name);
 TypeRefPtr make_list(TypeRefPtr of);
 TypeRefPtr make_non_null(TypeRefPtr of);
 
+struct ObjectField;
+
 struct Value {
   enum class Kind { Variable, Int, Float, String, Boolean, Null, Enum, List, Object };
   Kind kind = Kind::Null;
   std::string text;  // variable/enum name, number text, decoded string
   bool boolean = false;
   std::vector<Value> list;
-  std::vector<std::pair<std::string, Value>> fields;
+  std::vector<ObjectField> fields;  // of an object literal, in the order written
   Location loc;
+};
+
+// A named struct rather than a std::pair: clang cannot instantiate a pair holding the type that
+// is still being defined.
+struct ObjectField {
+  std::string name;
+  Value value;
 };
 
 struct Argument {

@@ -303,7 +303,7 @@ class Parser {
         while (!skip(TokenKind::BraceR)) {
           std::string field = name();
           expect(TokenKind::Colon);
-          v.fields.emplace_back(std::move(field), value(constant));
+          v.fields.push_back({std::move(field), value(constant)});
         }
         return v;
       default:

@@ -300,13 +300,13 @@ std::optional<json> coerce_literal(const SchemaData& schema, const TypeRef& type
     case TypeKind::InputObject: {
       if (v.kind != Value::Kind::Object) return mismatch();
       for (std::size_t i = 0; i < v.fields.size(); ++i) {
-        if (!t->input_field(v.fields[i].first)) {
-          error = "Field \"" + v.fields[i].first + "\" is not defined by type \"" + t->name + "\".";
+        if (!t->input_field(v.fields[i].name)) {
+          error = "Field \"" + v.fields[i].name + "\" is not defined by type \"" + t->name + "\".";
           return std::nullopt;
         }
         for (std::size_t j = 0; j < i; ++j) {
-          if (v.fields[j].first == v.fields[i].first) {
-            error = "There can be only one input field named \"" + v.fields[i].first + "\".";
+          if (v.fields[j].name == v.fields[i].name) {
+            error = "There can be only one input field named \"" + v.fields[i].name + "\".";
             return std::nullopt;
           }
         }
@@ -444,7 +444,7 @@ std::string print_literal(const Value& v) {
       std::string s = "{";
       for (std::size_t i = 0; i < v.fields.size(); ++i) {
         if (i) s += ", ";
-        s += v.fields[i].first + ": " + print_literal(v.fields[i].second);
+        s += v.fields[i].name + ": " + print_literal(v.fields[i].value);
       }
       return s + "}";
     }

@@ -26,7 +26,7 @@ TEST(Parser, ParsesEveryExecutableConstruct) {
   EXPECT_EQ(q.name, "Q");
   ASSERT_EQ(q.variables.size(), 3u);
   EXPECT_EQ(type_to_string(*q.variables[1].type), "[Int!]!");
-  EXPECT_EQ(q.variables[2].default_value.fields[1].second.list[1].kind, Value::Kind::Null);
+  EXPECT_EQ(q.variables[2].default_value.fields[1].value.list[1].kind, Value::Kind::Null);
   const Selection& user = q.selection.items[0];
   EXPECT_EQ(user.alias, "a");
   EXPECT_EQ(user.name, "user");

@@ -202,8 +202,9 @@ std::unique_ptr<InProcessService::Subscription> InProcessService::subscribe(
   sub->prepared_ = app_->engine.prepare(gql::Request{query, "", variables});
   if (!sub->prepared_.ok())
     throw std::runtime_error(gql::errors_to_json(sub->prepared_.errors).dump());
-  auto source =
-      app_->subscriptions.at(sub->prepared_.root_field)(sub->ctx_, sub->prepared_.arguments);
+  auto served = app_->subscriptions.find(sub->prepared_.root_field);
+  if (served == app_->subscriptions.end()) throw gql::FieldError("Not implemented");
+  auto source = served->second(sub->ctx_, sub->prepared_.arguments);
   pubsub::Subscriber s;
   s.user_id = user;
   s.topic = source.topic;

@@ -199,7 +199,7 @@ void Validator::check_input_object(const TypeDef& t, const Value& v) {
   for (std::size_t i = 0; i < v.fields.size(); ++i) {
     const auto& [name, fv] = v.fields[i];
     for (std::size_t j = 0; j < i; ++j) {
-      if (v.fields[j].first == name) {
+      if (v.fields[j].name == name) {
         error(ValidationRule::UniqueInputField,
               "There can be only one input field named " + q(name) + ".", fv.loc);
       }
@@ -215,7 +215,7 @@ void Validator::check_input_object(const TypeDef& t, const Value& v) {
   for (const auto& f : t.input_fields) {
     if (!is_non_null(*f.type) || f.has_default) continue;
     bool given = std::any_of(v.fields.begin(), v.fields.end(),
-                             [&](const auto& p) { return p.first == f.name; });
+                             [&](const auto& p) { return p.name == f.name; });
     if (!given) {
       error(ValidationRule::RequiredInputField,
             "Field " + q(t.name + "." + f.name) + " of required type " +
