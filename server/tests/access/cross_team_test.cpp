@@ -38,6 +38,11 @@ const Exemption kExemptions[] = {
     {"updatePassword", "takes no identifier: acts on the address its mailed token proves"},
     {"setIdbrowser", "takes no identifier: stores the caller's own browser token"},
     {"removeAccount", "takes no identifier: deletes the caller's own account"},
+    {"createApiToken", "takes no identifier: issues the caller's own API token"},
+    {"revokeApiToken", "takes no identifier: revokes the caller's own API token"},
+    {"getMeetingroom",
+     "public by design: anyone holding a meeting room's address reaches its lobby, which gives "
+     "back only the id they named; the room itself is the team's (see getInvited)"},
     {"setTeam", "takes no identifier: creates a team of the caller"},
     {"renewCalendarFeed", "takes no identifier: the caller's own calendar feed"},
     {"revokeCalendarFeed", "takes no identifier: the caller's own calendar feed"},
@@ -49,6 +54,13 @@ const Exemption kExemptions[] = {
      "by design for teammates: a shared space's invite link, which holds no secret, lets anyone "
      "of its team join it",
      true},
+    {"getInvited",
+     "by design for teammates: a meeting room belongs to its whole team, and any teammate may "
+     "join it and admit its guests",
+     true},
+    {"ediInvited", "by design for teammates: any teammate admits a meeting room's guests", true},
+    {"subInvited", "by design for teammates: any teammate hears a meeting room's guests", true},
+    {"joinVideocall", "by design for teammates: any teammate may join a meeting room's call", true},
 };
 
 // Who calls: Zed of team Beta, Tom of team Alpha outside the space and the chat, or Ada herself
@@ -220,6 +232,7 @@ const std::pair<const char*, const char*> kOwnerReachesNothing[] = {
     {"signedDownloadPublicURL", "answers shared files only"},
     {"getFiles(project)", "lists the files outside folders and tasks"},
     {"getSearch(space)", "needs a search text"},
+    {"getReports(project)", "the seeded team has no daily report"},
 };
 
 bool owner_reaches_nothing(const std::string& label) {

@@ -226,20 +226,18 @@ TEST_F(Scopes, NotificationsAreTheCallersOwnAndFilterBySpace) {
   EXPECT_EQ(filtered[0]["project"]["id"], space);
 }
 
-TEST_F(Scopes, VideocallsAreLiveCallsWithTheirMeeting) {
-  std::string live = store::new_id(), ended = store::new_id(), odd = store::new_id();
-  std::string meeting = R"({"meetingId":"m-1","mediaPlacement":{"signalingUrl":"wss://x"}})";
+// What a call's meeting carries (its room, seat and signalling address) is the seat holder's
+// alone; the call tests cover it.
+TEST_F(Scopes, VideocallsListTheLiveCallsOnly) {
+  std::string live = store::new_id(), ended = store::new_id(), other_live = store::new_id();
+  // A chat runs one call at a time, so the second live call is in another space.
+  std::string other = r.space(team, "Other", alice, {bob});
   r.sql(
-      "INSERT INTO videocalls (id, team_id, project_id, meeting, created_at, updated_at, "
-      "finished_at) VALUES (?, ?, ?, ?, ?, ?, NULL), (?, ?, ?, NULL, ?, ?, ?), (?, ?, ?, "
-      "'not json', ?, ?, NULL)",
-      {live, team, space, meeting, kT2, kT2, ended, team, space, kT1, kT1, kT2, odd, team, space,
-       kT1, kT1});
-  json calls = r.list(bob, docs::kVideocalls);
-  EXPECT_EQ(ids(calls), (std::vector<std::string>{live, odd}));
-  EXPECT_EQ(calls[0]["meeting"]["meetingId"], "m-1");
-  EXPECT_EQ(calls[0]["meeting"]["mediaPlacement"]["signalingUrl"], "wss://x");
-  EXPECT_TRUE(calls[1]["meeting"].is_null());
+      "INSERT INTO videocalls (id, team_id, project_id, created_at, updated_at, finished_at) "
+      "VALUES (?, ?, ?, ?, ?, NULL), (?, ?, ?, ?, ?, ?), (?, ?, ?, ?, ?, NULL)",
+      {live, team, space, kT2, kT2, ended, team, space, kT1, kT1, kT2, other_live, team, other, kT1,
+       kT1});
+  EXPECT_EQ(ids(r.list(bob, docs::kVideocalls)), (std::vector<std::string>{live, other_live}));
 }
 
 }  // namespace
