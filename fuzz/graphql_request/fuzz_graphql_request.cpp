@@ -7,19 +7,7 @@
 
 #include "graphql/engine.hpp"
 #include "input/json_text.hpp"
-
-namespace brisklane::app {
-extern const char* const kSchemaText;
-}
-
-namespace {
-
-gql::Engine& engine() {
-  static gql::Engine instance(gql::Schema::parse(brisklane::app::kSchemaText));
-  return instance;
-}
-
-}  // namespace
+#include "schema_engine.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -30,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto variables = brisklane::input::parse_json<gql::json>(input.substr(split + 1));
     if (variables.ok() && variables.value.is_object()) request.variables = variables.value;
   }
-  gql::Prepared prepared = engine().prepare(request);
+  gql::Prepared prepared = brisklane::fuzz::schema_engine().prepare(request);
   if (prepared.ok()) gql::errors_to_json(prepared.errors);
   return 0;
 }

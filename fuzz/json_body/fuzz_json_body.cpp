@@ -7,22 +7,11 @@
 
 #include "graphql/engine.hpp"
 #include "graphql/request_body.hpp"
-
-namespace brisklane::app {
-extern const char* const kSchemaText;
-}
-
-namespace {
-
-gql::Engine& engine() {
-  static gql::Engine instance(gql::Schema::parse(brisklane::app::kSchemaText));
-  return instance;
-}
-
-}  // namespace
+#include "schema_engine.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto read = gql::read_request_body(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (auto* request = std::get_if<gql::Request>(&read)) engine().prepare(*request);
+  if (auto* request = std::get_if<gql::Request>(&read))
+    brisklane::fuzz::schema_engine().prepare(*request);
   return 0;
 }
