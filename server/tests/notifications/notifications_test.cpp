@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/client_documents.hpp"
-#include "support/service_fixture.hpp"
+#include "two_teams.hpp"
 
 namespace brisklane::testing {
 namespace {
-
-const std::string& op(const char* name) {
-  return client_operation(name);
-}
 
 class Notifications : public ::testing::Test {
  protected:
