@@ -6,7 +6,7 @@ import { Virtuoso, VirtuosoGrid } from 'react-virtuoso';
 import { GET_TASKS } from '@/js/queries';
 import type { ExtendedFile, FolderType, Task } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
-import { draggedFile, dropChange, isProcessing, triggerFileUpload, useFileUpdate } from '@/hooks/files';
+import { draggedFile, isProcessing, triggerFileUpload, useDropMove } from '@/hooks/files';
 import { useSpaceData } from '@/hooks/spaces';
 import { useUsers } from '@/hooks/users';
 import { useDialog } from '@/tessera';
@@ -52,7 +52,7 @@ export function FilesView({
   const navigate = useNavigate();
   const { showToast } = useDialog();
   const setGallery = useDashboardStore((state) => state.setGallery);
-  const { ediFile } = useFileUpdate();
+  const { moveDropped } = useDropMove();
   const { resolveUser } = useUsers();
   const { spaces } = useSpaceData();
   const { data: taskData } = useQuery<{ getTasksNew: Task[] | null }>(GET_TASKS, {
@@ -118,11 +118,6 @@ export function FilesView({
   };
   const openFolder = (folder: FolderType) =>
     startTransition(() => navigate(`/${projectId ?? folder.project?.id}/files/${folder.id}`));
-  const dropOnFolder = (fileId: string, folder: FolderType) => {
-    const file = files.find((entry) => entry.id === fileId);
-    const change = file && dropChange(file, { folder: folder.id });
-    if (change) void ediFile(change);
-  };
   const selectable = files.filter((file) => !isProcessing(file));
   const allSelected = selectable.length > 0 && selectable.every((file) => selectedIds.has(file.id));
 
@@ -134,7 +129,7 @@ export function FilesView({
         projectId={projectId}
         task={tasks.get(entry.folder.id)}
         onOpen={() => openFolder(entry.folder)}
-        onDropFile={(fileId) => dropOnFolder(fileId, entry.folder)}
+        onDropFile={(item) => void moveDropped(item, { folder: entry.folder.id })}
       />
     ) : (
       <FileItem
