@@ -7,8 +7,9 @@ import { draggedItem, draggedKinds, type DraggedItem } from './drag-move';
  */
 export function useMoveDropTarget(accepts: readonly DraggedItem['type'][], onDropItem: (item: DraggedItem) => void) {
   const [over, setOver] = useState(false);
+  // Drags made by scripts may come without a list of types: they carry nothing of ours.
   const accepted = (event: DragEvent) =>
-    draggedKinds(Array.from(event.dataTransfer.types)).some((kind) => accepts.includes(kind));
+    draggedKinds(Array.from(event.dataTransfer?.types ?? [])).some((kind) => accepts.includes(kind));
   const handlers = {
     onDragOver(event: DragEvent) {
       if (!accepted(event)) return;
