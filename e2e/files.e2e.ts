@@ -154,6 +154,34 @@ describe('files and folders', () => {
     await expect.poll(() => page.getByTestId('bulk-actions').count()).toBe(0);
   });
 
+  it('moves a file dragged onto a folder, and it is still there after a reload', async () => {
+    const page = await signedInPage('Dora');
+    const space = await newSpace(page);
+    const { setFolder } = await gql<{ setFolder: { id: string } }>(
+      page,
+      'mutation ($name: String!, $project: ID!) { setFolder(name: $name, project: $project, type: "files") { id } }',
+      { name: 'Archive', project: space },
+    );
+    await openFiles(page, `/${space}/files`);
+    await page.setInputFiles('#multiple-file-upload', [
+      { name: 'minutes.txt', mimeType: 'text/plain', buffer: Buffer.from('minutes') },
+    ]);
+    await fileIdOf(page, 'minutes.txt');
+    await expect.poll(() => page.getByTestId('upload-entry').count(), { timeout: 20_000 }).toBe(0);
+
+    const folder = page.locator(`[data-testid="folder-item"][data-folder-id="${setFolder.id}"]`);
+    await fileRow(page, 'minutes.txt').dragTo(folder);
+    await expect.poll(() => fileRow(page, 'minutes.txt').count()).toBe(0);
+
+    await page.reload();
+    await folder.waitFor({ timeout: 20_000 });
+    await page.waitForTimeout(500);
+    expect(await fileRow(page, 'minutes.txt').count()).toBe(0);
+    await folder.click();
+    await page.waitForURL(`**/${space}/files/${setFolder.id}`);
+    await fileRow(page, 'minutes.txt').waitFor({ timeout: 20_000 });
+  });
+
   it('opens a shared file signed out only while sharing is on; another team never reads it', async () => {
     const page = await signedInPage('Sia');
     const space = await newSpace(page);

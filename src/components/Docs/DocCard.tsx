@@ -3,6 +3,7 @@ import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
 import type { WallType } from '@/js/types';
 import { docPath, getGoogleDocIcon, timeDiff, useDocUpdate } from '@/hooks/docs';
+import { DOC_DRAG_TYPE } from '@/hooks/files';
 import { DocMenu } from './DocMenu';
 import { EmojiButton } from './EmojiButton';
 
@@ -41,6 +42,11 @@ export function DocCard({
       data-doc-id={doc.id}
       role="link"
       tabIndex={0}
+      draggable
+      onDragStart={(event) => {
+        event.dataTransfer.effectAllowed = 'move';
+        event.dataTransfer.setData(DOC_DRAG_TYPE, doc.id);
+      }}
       onClick={open}
       onKeyDown={(event) => event.key === 'Enter' && open()}
       onContextMenu={(event) => {

@@ -2,6 +2,7 @@ import { useEffect, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
 import type { FolderType, WallType } from '@/js/types';
+import { useDropMove, useMoveDropTarget } from '@/hooks/files';
 import { DocCard } from './DocCard';
 
 export interface DocsViewProps {
@@ -55,29 +56,45 @@ export function DocsView({ docs, folders, spaceId, folderId, loading, hasMore, l
     <div ref={scroller} className="docs-grid-scroller">
       <div className="docs-grid">
         {folders.map((folder) => (
-          <div
+          <DocFolderCard
             key={folder.id}
-            className="doc-card doc-folder"
-            role="link"
-            tabIndex={0}
-            onClick={() => {
+            folder={folder}
+            onOpen={() => {
               if (document.getElementById(`text-dashboard-${folder.id}`)?.isContentEditable) return;
               navigate(`/${spaceId ?? folder.project?.id}/docs/${folder.id}`);
             }}
-          >
-            <div className="doc-card-picture doc-folder-picture">📁</div>
-            <div className="doc-card-body">
-              <div id={`text-dashboard-${folder.id}`} className="doc-card-title">
-                {folder.name}
-              </div>
-              <div className="doc-card-meta">{t('docs.folder')}</div>
-            </div>
-          </div>
+          />
         ))}
         {docs.map((doc) => (
           <DocCard key={doc.id} doc={doc} spaceId={spaceId} folderId={folderId} showSpace={!spaceId} />
         ))}
         {loading && hasMore && <div className="doc-card doc-card-placeholder" data-skeleton="" />}
+      </div>
+    </div>
+  );
+}
+
+/** A folder of documents: a click opens it; document cards dropped on it move into it. */
+function DocFolderCard({ folder, onOpen }: { folder: FolderType; onOpen(): void }) {
+  const { t } = useTranslation('global');
+  const { moveDropped } = useDropMove();
+  const { over, handlers } = useMoveDropTarget(['Wall'], (item) => void moveDropped(item, { folder: folder.id }));
+  return (
+    <div
+      className="doc-card doc-folder"
+      role="link"
+      tabIndex={0}
+      data-folder-id={folder.id}
+      data-drop-target={over || undefined}
+      onClick={onOpen}
+      {...handlers}
+    >
+      <div className="doc-card-picture doc-folder-picture">📁</div>
+      <div className="doc-card-body">
+        <div id={`text-dashboard-${folder.id}`} className="doc-card-title">
+          {folder.name}
+        </div>
+        <div className="doc-card-meta">{t('docs.folder')}</div>
       </div>
     </div>
   );

@@ -12,12 +12,13 @@ import { resolveMessageChat, updateMessageCache, updatePrivatCache, updateReacti
 import { dispatchToast } from '@/tessera/utils/dispatch-toast';
 import { bodyToPlainText } from './block-text';
 import { authorName, chatIdOf, planMessageEvent } from './message-event';
+import { olderPagesOf } from './older-pages';
 import { useUnreadRecount } from './use-unread-recount';
 
 /** A live message stays on screen this long: people come back to it. */
 export const MESSAGE_TOAST_MS = 50_000;
 
-/** Whether the message's chat list in the cache already holds it (a live edit, not news). */
+/** Whether the chat's newest list or an older page held on screen has it (a live edit, not news). */
 function heldInChat(client: ApolloClient, message: Message): boolean {
   const chat = resolveMessageChat(message as never);
   if (!chat) return false;
@@ -26,7 +27,8 @@ function heldInChat(client: ApolloClient, message: Message): boolean {
       query: GET_MESSAGES,
       variables: { [chat.kind]: chat.id },
     });
-    return !!held?.getMessages?.some((m) => m?.id === message.id);
+    if (held?.getMessages?.some((m) => m?.id === message.id)) return true;
+    return olderPagesOf({ [chat.kind]: chat.id }).messages.some((m) => m.id === message.id);
   } catch {
     return false;
   }

@@ -1,12 +1,13 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
-import { useQuery } from '@apollo/client/react';
+import { useCallback, useMemo, useSyncExternalStore } from 'react';
+import { useApolloClient, useQuery } from '@apollo/client/react';
 import { GET_MESSAGES } from '@/js/queries';
 import { mapChatType, type ChatItemType, type Message } from '@/js/types';
 import { useChatStore } from '@/components/stores';
+import { fetchOlderPage, joinOlderPages, olderPagesOf, PAGE_SIZE } from './older-pages';
 import { previewsOfChat } from './upload-previews';
 
 /** Messages are fetched this many at a time. */
-export const ITEMS_PER_PAGE = 20;
+export const ITEMS_PER_PAGE = PAGE_SIZE;
 
 const SILENT = new Set(['Activity', 'videoactivity']);
 
@@ -37,39 +38,40 @@ export function threadReplies(held: readonly Message[], parentId: string): Messa
   return shownMessages(held, true).filter((m) => replyTarget(m) === parentId);
 }
 
+/** The newest list and the older pages as one held list, each message once. */
+function joinHeld(newest: readonly Message[], older: readonly Message[]): readonly Message[] {
+  if (older.length === 0) return newest;
+  const seen = new Set(newest.map((m) => m?.id));
+  return [...newest, ...older.filter((m) => !seen.has(m.id))];
+}
+
 /** One chat's messages, newest pages first from the service, older pages on demand. */
 export function useMessagesData(chat: Pick<ChatItemType, 'id' | 'type'>, activityEnabled = true) {
+  const client = useApolloClient();
   const argument = mapChatType(chat.type);
   const variables = useMemo(() => ({ [argument]: chat.id }), [argument, chat.id]);
-  const { data, loading, fetchMore } = useQuery<{ getMessages: Message[] | null }>(GET_MESSAGES, { variables });
-  const [paging, setPaging] = useState({ offset: 0, hasMore: true, fetching: false });
-  const running = useRef(false);
-  const held = data?.getMessages;
-  const allMessages = useMemo(() => shownMessages(held ?? [], activityEnabled), [held, activityEnabled]);
+  const { data, loading } = useQuery<{ getMessages: Message[] | null }>(GET_MESSAGES, { variables });
+  const older = useSyncExternalStore(
+    useCallback((listener: () => void) => joinOlderPages(variables, listener), [variables]),
+    () => olderPagesOf(variables),
+  );
+  const newest = data?.getMessages;
+  const held = useMemo(() => joinHeld(newest ?? [], older.messages), [newest, older.messages]);
+  const allMessages = useMemo(() => shownMessages(held, activityEnabled), [held, activityEnabled]);
   const previews = useChatStore((state) => state.previewMessages);
   // Uploads in flight show after the held messages until the service holds their message.
   const messages = useMemo(
-    () => [...allMessages.filter((m) => !replyTarget(m)), ...previewsOfChat(previews, argument, chat.id, held ?? [])],
+    () => [...allMessages.filter((m) => !replyTarget(m)), ...previewsOfChat(previews, argument, chat.id, held)],
     [allMessages, previews, argument, chat.id, held],
   );
-  const firstPageFull = (held?.length ?? 0) >= ITEMS_PER_PAGE;
-  const hasMore = paging.hasMore && firstPageFull;
+  const firstPageFull = (newest?.length ?? 0) >= ITEMS_PER_PAGE;
+  const hasMore = older.hasMore && firstPageFull;
+  const newestCount = newest?.length ?? 0;
 
   const fetchMoreMessages = useCallback(async () => {
-    if (running.current || !hasMore) return;
-    running.current = true;
-    setPaging((p) => ({ ...p, fetching: true }));
-    const first = paging.offset + ITEMS_PER_PAGE;
-    try {
-      const page = await fetchMore({ variables: { ...variables, first } });
-      const count = page.data?.getMessages?.length ?? 0;
-      setPaging({ offset: first, hasMore: count === ITEMS_PER_PAGE, fetching: false });
-    } catch {
-      setPaging((p) => ({ ...p, hasMore: false, fetching: false }));
-    } finally {
-      running.current = false;
-    }
-  }, [fetchMore, hasMore, paging.offset, variables]);
+    if (!hasMore) return;
+    await fetchOlderPage(client, variables, newestCount);
+  }, [client, hasMore, newestCount, variables]);
 
-  return { messages, allMessages, loading: loading && !data, hasMore, isFetchingMore: paging.fetching, fetchMoreMessages };
+  return { messages, allMessages, loading: loading && !data, hasMore, isFetchingMore: older.fetching, fetchMoreMessages };
 }

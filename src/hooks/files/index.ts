@@ -25,7 +25,19 @@ export { downloadAddress, openFileBody } from './download-address';
 export { saveBlob } from './save-blob';
 export { buildArchive, ZIP_LEVEL, type ArchiveSource } from './zip-archive';
 export { useLiveFiles } from './use-live-files';
-export { FILE_DRAG_TYPE, draggedFile, dropChange, type DropTarget } from './drag-move';
+export {
+  DOC_DRAG_TYPE,
+  FILE_DRAG_TYPE,
+  docDropChange,
+  draggedFile,
+  draggedItem,
+  draggedKinds,
+  dropChange,
+  type DraggedItem,
+  type DropTarget,
+} from './drag-move';
+export { useDropMove } from './use-drop-move';
+export { useMoveDropTarget } from './use-move-drop-target';
 export { runEditorUpload, type EditorUploadSteps } from './editor-upload';
 export { useEditorUpload } from './use-editor-upload';
 export { useSignUpload } from './use-sign-upload';

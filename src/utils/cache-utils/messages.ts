@@ -76,6 +76,8 @@ export function updateMessageCache(
 
     modifyRootList(cache, 'getMessages', (list, details, args) => {
       if (!hasOwn(args, chat.kind) || idOf(args[chat.kind]) !== chat.id) return list;
+      // Older pages hold what the service sent for them; news goes to the chat's newest list.
+      if (args.first) return list;
       const entries = list as unknown[];
       if (!messageId || listHasId(entries, messageId, details)) return list;
       const reference = storeRecord(record, details);

@@ -1,3 +1,5 @@
+import { existsSync } from 'node:fs';
+import { join } from 'node:path';
 import type { ReactElement } from 'react';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
@@ -6,6 +8,7 @@ import { scriptedClient } from '@/test-support/apollo';
 import { memberRecord, userRecord } from '@/test-support/records';
 import { renderWithProviders } from '@/test-support/render';
 import { InvitationDialog } from './InvitationDialog';
+import Phone from './Phone';
 import { SpaceDialog } from './SpaceDialog';
 
 const ME = 'u1';
@@ -81,5 +84,20 @@ describe('invitation dialog', () => {
     // Typing again clears the message.
     fireEvent.change(field, { target: { value: 'x' } });
     expect(screen.queryByRole('alert')).toBeNull();
+  });
+});
+
+describe('app-download dialog', () => {
+  it('shows only pictures the build carries', async () => {
+    await renderDialog(<Phone onClose={() => {}} />);
+    const pictures = Array.from(
+      screen.getByTestId('phone-dialog').querySelectorAll('img'),
+      (img) => img.getAttribute('src') ?? '',
+    );
+    expect(pictures).toHaveLength(4);
+    for (const src of pictures) {
+      expect(src).toMatch(/^\/images\//);
+      expect(existsSync(join(process.cwd(), 'static', src)), src).toBe(true);
+    }
   });
 });

@@ -29,23 +29,25 @@ const message = (id: string, body = `body ${id}`) => ({ __typename: 'Message', i
 const ids = (list: Array<{ id: string }> | undefined) => list?.map((item) => item.id);
 
 describe('message pages', () => {
-  it('append only messages not yet cached, whatever the page size', () => {
+  it('append only messages not yet cached to a list', () => {
     const cache = createCache();
     const chat = { privat: 'p1' };
-    cache.writeQuery({
-      query: MESSAGES,
-      variables: { ...chat, first: 2 },
-      data: { getMessages: [message('m1'), message('m2')] },
-    });
-    cache.writeQuery({
-      query: MESSAGES,
-      variables: { ...chat, first: 3 },
-      data: { getMessages: [message('m2'), message('m3'), message('m4')] },
-    });
-    // An older page that repeats what is cached adds nothing twice.
-    cache.writeQuery({ query: MESSAGES, variables: chat, data: { getMessages: [message('m1'), message('m3')] } });
+    cache.writeQuery({ query: MESSAGES, variables: chat, data: { getMessages: [message('m1'), message('m2')] } });
+    // The newest page asked again, with one message new: nothing is listed twice.
+    cache.writeQuery({ query: MESSAGES, variables: chat, data: { getMessages: [message('m2'), message('m3')] } });
     const read = cache.readQuery<{ getMessages: Array<{ id: string }> }>({ query: MESSAGES, variables: chat });
-    expect(ids(read?.getMessages)).toEqual(['m1', 'm2', 'm3', 'm4']);
+    expect(ids(read?.getMessages)).toEqual(['m1', 'm2', 'm3']);
+  });
+
+  it('keep each older page apart from the newest list, so filing one leaves the others unread', () => {
+    const cache = createCache();
+    const chat = { privat: 'p1' };
+    cache.writeQuery({ query: MESSAGES, variables: chat, data: { getMessages: [message('m1'), message('m2')] } });
+    const newest = cache.readQuery({ query: MESSAGES, variables: chat });
+    cache.writeQuery({ query: MESSAGES, variables: { ...chat, first: 2 }, data: { getMessages: [message('m3')] } });
+    expect(cache.readQuery({ query: MESSAGES, variables: chat })).toBe(newest);
+    const page = cache.readQuery<{ getMessages: Array<{ id: string }> }>({ query: MESSAGES, variables: { ...chat, first: 2 } });
+    expect(ids(page?.getMessages)).toEqual(['m3']);
   });
 
   it('keep each chat in its own list', () => {

@@ -39,7 +39,8 @@ export const typePolicies: TypePolicies = {
   Query: {
     fields: {
       getNotifications: appendingList(['project']),
-      getMessages: appendingList(['project', 'task', 'privat', 'meetingroom']),
+      // Each older page keeps a list of its own (`first`), so filing one never re-reads the rest.
+      getMessages: appendingList(['project', 'task', 'privat', 'meetingroom', 'first']),
       getFiles: appendingList(['project', 'task', 'privat', 'folder', 'category', 'portfolio']),
       // The service's list of a conversation is whole: it replaces what was held.
       getAiMessages: {

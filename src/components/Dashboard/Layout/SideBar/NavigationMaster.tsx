@@ -6,6 +6,7 @@ import { useNavigate } from 'react-router-dom';
 import type { Project } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
 import { useSpaceData, useSpacePosition } from '@/hooks/spaces';
+import { useDropMove, useMoveDropTarget } from '@/hooks/files';
 import { useParams } from '@/hooks/use-params-wrapper';
 import { Avatar } from '../Avatar';
 import { canExpandSpaces, expandedSpacesFor } from '../../dashboard-route';
@@ -144,6 +145,9 @@ function SpaceRow(props: SpaceRowProps) {
   const { space, selected, expanded, category, dragging, dropTarget } = props;
   const [menu, setMenu] = useState<'context' | 'dropdownmenu' | null>(null);
   const personal = Boolean(space.isPersonal);
+  // Files and documents dragged from the screens move to the space's top level.
+  const { moveDropped } = useDropMove();
+  const itemDrop = useMoveDropTarget(['File', 'Wall'], (item) => void moveDropped(item, { space: space.id }));
   const openMenu = (kind: 'context' | 'dropdownmenu') => (event: MouseEvent) => {
     event.preventDefault();
     event.stopPropagation();
@@ -155,7 +159,7 @@ function SpaceRow(props: SpaceRowProps) {
         role="button"
         tabIndex={0}
         className="bl-tree-row"
-        data-selected={selected || dropTarget || undefined}
+        data-selected={selected || dropTarget || itemDrop.over || undefined}
         draggable={!personal}
         style={{ opacity: dragging ? 0.5 : 1 }}
         onClick={props.onOpen}
@@ -166,8 +170,15 @@ function SpaceRow(props: SpaceRowProps) {
           event.dataTransfer.setData('text/plain', space.id);
           props.onDragStart();
         }}
-        onDragOver={props.onDragOver}
-        onDrop={props.onDrop}
+        onDragOver={(event) => {
+          props.onDragOver(event);
+          itemDrop.handlers.onDragOver(event);
+        }}
+        onDragLeave={itemDrop.handlers.onDragLeave}
+        onDrop={(event) => {
+          itemDrop.handlers.onDrop(event);
+          props.onDrop(event);
+        }}
       >
         <button
           type="button"

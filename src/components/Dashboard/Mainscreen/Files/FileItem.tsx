@@ -1,7 +1,16 @@
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ExtendedFile, FolderType, Project, User } from '@/js/types';
-import { FILE_DRAG_TYPE, isProcessing, srcType, typeFile, typeLabel } from '@/hooks/files';
+import {
+  FILE_DRAG_TYPE,
+  draggedItem,
+  draggedKinds,
+  isProcessing,
+  srcType,
+  typeFile,
+  typeLabel,
+  type DraggedItem,
+} from '@/hooks/files';
 import { BlFolder, BlLink } from '@/tessera';
 import { formatRelativeTime } from '@/utils/helpers/locale-format';
 import { FileMenu } from './FileMenu';
@@ -165,10 +174,10 @@ export interface FolderItemProps {
   task?: { name?: string | null; logo?: string | null; color?: string | null };
   onOpen(): void;
   /** A file card dropped on the folder. */
-  onDropFile(fileId: string): void;
+  onDropFile(file: DraggedItem): void;
 }
 
-const carriesFile = (event: React.DragEvent) => Array.from(event.dataTransfer.types).includes(FILE_DRAG_TYPE);
+const carriesFile = (event: React.DragEvent) => draggedKinds(Array.from(event.dataTransfer.types)).includes('File');
 
 /** One folder as a card or a row: never selected; a click opens it; file cards can be dropped on it. */
 export function FolderItem({ folder, layout, projectId, task, onOpen, onDropFile }: FolderItemProps) {
@@ -210,7 +219,8 @@ export function FolderItem({ folder, layout, projectId, task, onOpen, onDropFile
         setHovered(false);
         if (!carriesFile(event)) return;
         event.preventDefault();
-        onDropFile(event.dataTransfer.getData(FILE_DRAG_TYPE));
+        const item = draggedItem(event.dataTransfer);
+        if (item?.type === 'File') onDropFile(item);
       }}
       onContextMenu={(event) => {
         event.preventDefault();

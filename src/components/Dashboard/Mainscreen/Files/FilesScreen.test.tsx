@@ -1,8 +1,16 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
+import { VirtuosoGridMockContext, VirtuosoMockContext } from 'react-virtuoso';
 import { scriptedClient, type Answer } from '@/test-support/apollo';
 import { renderWithProviders } from '@/test-support/render';
 import { FilesScreen } from './FilesScreen';
+
+// The lists watch their sizes; jsdom has no size to watch.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
 
 const SPACE = 'p1';
 
@@ -69,18 +77,35 @@ async function setup(filesAnswers: Answer[]) {
     }
   });
   vi.spyOn(console, 'warn').mockImplementation(() => {});
-  await renderWithProviders(<FilesScreen />, {
-    client,
-    theme: true,
-    at: `/${SPACE}/files`,
-    routes: ['/:project/:category/:id?'],
-  });
+  // jsdom lays nothing out: the lists are told the size of the view and of each card or row.
+  await renderWithProviders(
+    <VirtuosoGridMockContext.Provider value={{ viewportHeight: 900, viewportWidth: 1000, itemHeight: 200, itemWidth: 240 }}>
+      <VirtuosoMockContext.Provider value={{ viewportHeight: 900, itemHeight: 44 }}>
+        <FilesScreen />
+      </VirtuosoMockContext.Provider>
+    </VirtuosoGridMockContext.Provider>,
+    {
+      client,
+      theme: true,
+      at: `/${SPACE}/files`,
+      routes: ['/:project/:category/:id?'],
+    },
+  );
   return { sent };
 }
 
 afterEach(cleanup);
 
 describe('files screen', () => {
+  it('draws only the cards near the view of a long folder', { timeout: 30_000 }, async () => {
+    const many = Array.from({ length: 1000 }, (_, i) => fileRecord(`f${i}`, `file-${i}.pdf`));
+    await setup([{ data: { getFiles: many } }]);
+    await screen.findByText('file-0.pdf');
+    const drawn = screen.getAllByTestId('file-item').length;
+    expect(drawn).toBeGreaterThan(4);
+    expect(drawn).toBeLessThan(100);
+  });
+
   it('shows the error panel when the list fails, and the files once "Try again" succeeds', async () => {
     await setup([new Error('offline'), { data: { getFiles: [fileRecord('f1', 'plan.pdf')] } }]);
     await screen.findByTestId('files-error');

@@ -44,6 +44,7 @@ export function FilesScreen() {
   const [menu, setMenu] = useState<{ x: number; y: number } | 'button' | null>(null);
   const [displayOpen, setDisplayOpen] = useState(false);
   const grid = filters.grid;
+  const [body, setBody] = useState<HTMLDivElement | null>(null);
 
   const onContextMenu = (event: MouseEvent<HTMLDivElement>) => {
     if ((event.target as Element).closest('[data-testid="file-item"], [data-testid="folder-item"]')) return;
@@ -126,7 +127,7 @@ export function FilesScreen() {
           </Menu>
         </span>
       </header>
-      <div className="bl-files__body">
+      <div className="bl-files__body" ref={setBody}>
         {filesError ? (
           <div className="bl-files-error" role="alert" data-testid="files-error">
             <img src="/images/background/oops.webp" alt="" />
@@ -155,6 +156,7 @@ export function FilesScreen() {
             folderId={folderId}
             selected={selected}
             setSelected={setSelected}
+            scrollParent={body}
           />
         )}
       </div>

@@ -2,10 +2,11 @@ import { startTransition, useEffect, useMemo, useRef } from 'react';
 import { useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router-dom';
+import { Virtuoso, VirtuosoGrid } from 'react-virtuoso';
 import { GET_TASKS } from '@/js/queries';
 import type { ExtendedFile, FolderType, Task } from '@/js/types';
 import { useDashboardStore } from '@/components/stores';
-import { draggedFile, dropChange, isProcessing, triggerFileUpload, useFileUpdate } from '@/hooks/files';
+import { draggedFile, isProcessing, triggerFileUpload, useDropMove } from '@/hooks/files';
 import { useSpaceData } from '@/hooks/spaces';
 import { useUsers } from '@/hooks/users';
 import { useDialog } from '@/tessera';
@@ -22,9 +23,16 @@ export interface FilesViewProps {
   folderId?: string | null;
   selected: readonly ExtendedFile[];
   setSelected(next: ExtendedFile[]): void;
+  /** The screen's scrolling element: only the cards and rows near its view are drawn. */
+  scrollParent: HTMLElement | null;
 }
 
 const LOAD_MORE_MARGIN_PX = 400;
+/** Cards and rows drawn beyond the visible part, so a quick scroll never shows blanks. */
+const DRAWN_BEYOND_VIEW_PX = 600;
+
+type Entry = { kind: 'folder'; folder: FolderType } | { kind: 'file'; file: ExtendedFile };
+const entryKey = (_: number, entry: Entry) => `${entry.kind}:${entry.kind === 'folder' ? entry.folder.id : entry.file.id}`;
 
 /** The folders and files of the screen as cards or rows, with selection and paging. */
 export function FilesView({
@@ -38,12 +46,13 @@ export function FilesView({
   folderId,
   selected,
   setSelected,
+  scrollParent,
 }: FilesViewProps) {
   const { t } = useTranslation('global');
   const navigate = useNavigate();
   const { showToast } = useDialog();
   const setGallery = useDashboardStore((state) => state.setGallery);
-  const { ediFile } = useFileUpdate();
+  const { moveDropped } = useDropMove();
   const { resolveUser } = useUsers();
   const { spaces } = useSpaceData();
   const { data: taskData } = useQuery<{ getTasksNew: Task[] | null }>(GET_TASKS, {
@@ -52,7 +61,14 @@ export function FilesView({
     skip: !projectId,
   });
   const tasks = useMemo(() => new Map((taskData?.getTasksNew ?? []).map((task) => [task.id, task])), [taskData]);
-  const shownFolders = projectId ? folders : [];
+  const shownFolders = useMemo(() => (projectId ? folders : []), [projectId, folders]);
+  const entries = useMemo<Entry[]>(
+    () => [
+      ...shownFolders.map((folder) => ({ kind: 'folder' as const, folder })),
+      ...files.map((file) => ({ kind: 'file' as const, file })),
+    ],
+    [shownFolders, files],
+  );
   const selectedIds = useMemo(() => new Set(selected.map((file) => file.id)), [selected]);
   const galleryCategory = folderId ? `folder:${folderId}` : projectId ? `project:${projectId}` : undefined;
 
@@ -102,49 +118,48 @@ export function FilesView({
   };
   const openFolder = (folder: FolderType) =>
     startTransition(() => navigate(`/${projectId ?? folder.project?.id}/files/${folder.id}`));
-  const dropOnFolder = (fileId: string, folder: FolderType) => {
-    const file = files.find((entry) => entry.id === fileId);
-    const change = file && dropChange(file, { folder: folder.id });
-    if (change) void ediFile(change);
-  };
   const selectable = files.filter((file) => !isProcessing(file));
   const allSelected = selectable.length > 0 && selectable.every((file) => selectedIds.has(file.id));
 
-  const items = (
-    <>
-      {shownFolders.map((folder) => (
-        <FolderItem
-          key={folder.id}
-          folder={folder}
-          layout={layout}
-          projectId={projectId}
-          task={tasks.get(folder.id)}
-          onOpen={() => openFolder(folder)}
-          onDropFile={(fileId) => dropOnFolder(fileId, folder)}
-        />
-      ))}
-      {files.map((file) => (
-        <FileItem
-          key={file.id}
-          file={file}
-          layout={layout}
-          selected={selectedIds.has(file.id)}
-          onToggle={() => toggle(file)}
-          onOpen={() => openFile(file)}
-          projectId={projectId}
-          folderId={folderId}
-          space={spaces.find((space) => space.id === file.project?.id)}
-          author={resolveUser(file.author) as never}
-          dragId={() => draggedFile(file, selected).id}
-        />
-      ))}
-    </>
-  );
+  const renderEntry = (_: number, entry: Entry) =>
+    entry.kind === 'folder' ? (
+      <FolderItem
+        folder={entry.folder}
+        layout={layout}
+        projectId={projectId}
+        task={tasks.get(entry.folder.id)}
+        onOpen={() => openFolder(entry.folder)}
+        onDropFile={(item) => void moveDropped(item, { folder: entry.folder.id })}
+      />
+    ) : (
+      <FileItem
+        file={entry.file}
+        layout={layout}
+        selected={selectedIds.has(entry.file.id)}
+        onToggle={() => toggle(entry.file)}
+        onOpen={() => openFile(entry.file)}
+        projectId={projectId}
+        folderId={folderId}
+        space={spaces.find((space) => space.id === entry.file.project?.id)}
+        author={resolveUser(entry.file.author) as never}
+        dragId={() => draggedFile(entry.file, selected).id}
+      />
+    );
+  const drawn = { top: DRAWN_BEYOND_VIEW_PX, bottom: DRAWN_BEYOND_VIEW_PX };
 
   return (
     <div className="bl-files-view" data-testid="files-view" data-layout={layout}>
       {layout === 'grid' ? (
-        <div className="bl-files-grid">{items}</div>
+        scrollParent && (
+          <VirtuosoGrid
+            data={entries}
+            customScrollParent={scrollParent}
+            listClassName="bl-files-grid"
+            increaseViewportBy={drawn}
+            computeItemKey={entryKey}
+            itemContent={renderEntry}
+          />
+        )
       ) : (
         <div className="bl-files-list" role="table" data-overview={!projectId || undefined}>
           <div className="bl-file-row bl-file-row--head" role="row">
@@ -165,7 +180,15 @@ export function FilesView({
             <span role="columnheader">{t('files.uploadedBy', 'Uploaded By')}</span>
             <span role="columnheader" />
           </div>
-          {items}
+          {scrollParent && (
+            <Virtuoso
+              data={entries}
+              customScrollParent={scrollParent}
+              increaseViewportBy={drawn}
+              computeItemKey={entryKey}
+              itemContent={renderEntry}
+            />
+          )}
         </div>
       )}
       {hasMore && <div ref={sentinel} className="bl-files-more" aria-hidden="true" />}
