@@ -4,8 +4,6 @@ import { getCache, idOf, isPlainObject, type CacheOrClient } from './common';
 
 type Snapshot = Record<string, Record<string, unknown> | undefined>;
 export type CachedRecord = Record<string, unknown> & { id?: unknown; __typename?: string };
-/** A cached record by its cache key (`Type:id`), optimistic layers included. */
-type RecordReader = (key: string) => CachedRecord | undefined;
 
 const LIST_FIELDS = ['users', 'files', 'tags', 'subtasks', 'messages', 'followers', 'trackingTimes'];
 const SINGLE_FIELDS = ['project', 'sprint', 'stateProject', 'parentTask', 'folder', 'author', 'state', 'wall', 'length', 'user'];
@@ -15,54 +13,16 @@ function snapshotOf(cache: ApolloCache): Snapshot {
   return (cache.extract(true) ?? {}) as Snapshot;
 }
 
-/**
- * Reads one record's stored fields without copying the cache: a modifier that hands every
- * value back unchanged writes nothing, and no watcher is told.
- */
-function readRecord(cache: ApolloCache, key: string): CachedRecord | undefined {
-  let record: CachedRecord | undefined;
-  cache.modify({
-    id: key,
-    optimistic: true,
-    broadcast: false,
-    fields: (value, { storeFieldName }) => {
-      record ??= {};
-      record[storeFieldName] = value;
-      return value;
-    },
-  });
-  return record;
-}
-
-/** Reads records one by one, each at most once per lookup. */
-function recordReader(cache: ApolloCache): RecordReader {
-  const read = new Map<string, CachedRecord | undefined>();
-  return (key) => {
-    if (!read.has(key)) read.set(key, readRecord(cache, key));
-    return read.get(key);
-  };
-}
-
-const snapshotReader =
-  (snapshot: Snapshot): RecordReader =>
-  (key) =>
-    snapshot[key] as CachedRecord | undefined;
-
 /** A shallow copy with the references of the usual nested fields replaced by their records. */
-export function resolveRecord(
-  record: CachedRecord,
-  lookup: Snapshot | RecordReader,
-  path: ReadonlySet<string> = new Set(),
-): CachedRecord {
-  const read = typeof lookup === 'function' ? lookup : snapshotReader(lookup);
+export function resolveRecord(record: CachedRecord, snapshot: Snapshot, path: ReadonlySet<string> = new Set()): CachedRecord {
   const key = `${record.__typename ?? ''}:${String(record.id ?? '')}`;
   const within = new Set(path).add(key);
   const resolveRef = (value: unknown): unknown => {
     if (!isReference(value)) return value;
-    const target = read(value.__ref);
+    const target = snapshot[value.__ref];
     if (!target) return value;
     if (within.has(value.__ref)) return target;
-    return resolveRecord(target, read, within);
+    return resolveRecord(target as CachedRecord, snapshot, within);
   };
   const result: CachedRecord = { ...record };
   for (const field of LIST_FIELDS) {
@@ -87,18 +47,16 @@ export function findItemInCache(target: CacheOrClient, id: unknown, typename?: s
     const wanted = idOf(id);
     if (!wanted) return undefined;
     const cache = getCache(target);
+    const snapshot = snapshotOf(cache);
     if (typename) {
       try {
         const key = cache.identify({ __typename: typename, id: wanted } as never);
-        const read = recordReader(cache);
-        const record = key ? read(key) : undefined;
-        if (record) return resolveRecord(record, read);
+        const record = key ? snapshot[key] : undefined;
+        if (record) return resolveRecord(record as CachedRecord, snapshot);
       } catch (error) {
-        console.error(`Cache lookup failed for ${typename} ${wanted}:`, error);
+        console.error(`Cache identify failed for ${typename} ${wanted}:`, error);
       }
     }
-    // Without a type name, or under a key of its own, only a scan of every record finds it.
-    const snapshot = snapshotOf(cache);
     for (const [key, record] of Object.entries(snapshot)) {
       if (!record || (typename && !key.includes(typename))) continue;
       if (record.id !== undefined && String(record.id) === wanted) return resolveRecord(record as CachedRecord, snapshot);

@@ -258,22 +258,6 @@ describe('lookups', () => {
     expect(buildSubtaskCountMap(cache).get('parent')).toBe(1);
     expect(findSprintInCache(cache, 'child')).toBeUndefined();
   });
-
-  it('reads a typed record, optimistic edits included, without copying the cache or waking watchers', () => {
-    const cache = newCache();
-    writeTasks(cache, {}, [taskRecord('t1', { name: 'Stored' })]);
-    const extract = vi.spyOn(cache, 'extract');
-    const broadcast = vi.spyOn(cache as unknown as { broadcastWatches(): void }, 'broadcastWatches');
-    cache.recordOptimisticTransaction((layer) => {
-      layer.modify({ id: 'Task:t1', fields: { name: () => 'Provisional' } });
-    }, 'edit');
-    broadcast.mockClear();
-    expect(findItemInCache(cache, 't1', 'Task')?.name).toBe('Provisional');
-    cache.removeOptimistic('edit');
-    expect(findItemInCache(cache, 't1', 'Task')?.name).toBe('Stored');
-    expect(extract).not.toHaveBeenCalled();
-    expect(broadcast).toHaveBeenCalledTimes(1); // removing the layer, not the lookups
-  });
 });
 
 describe('a broken cache', () => {
