@@ -225,6 +225,16 @@ describe('chats between two people', () => {
     const shown = bob.getByTestId('gallery').locator('img.bl-viewer__picture');
     await shown.waitFor({ timeout: 15_000 });
     expect(await shown.evaluate((img: HTMLImageElement) => img.decode().then(() => img.naturalWidth))).toBe(1);
+
+    // A file dragged from the desktop onto the conversation is sent the same way.
+    await ada.getByTestId('chat-view').evaluate((view) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File(['a few words'], 'notes.txt', { type: 'text/plain' }));
+      for (const type of ['dragover', 'drop'])
+        view.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    });
+    await expect.poll(() => received.count(), { timeout: 20_000 }).toBe(2);
+    await expect.poll(() => received.last().textContent(), { timeout: 20_000 }).toContain('notes.txt');
     await ada.close();
     await bob.close();
   }, 120_000);

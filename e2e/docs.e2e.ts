@@ -150,6 +150,13 @@ describe('documents', () => {
     // The card goes a moment after the pointer leaves.
     await ann.page.mouse.move(0, 0);
     await expect.poll(() => card.count()).toBe(0);
+
+    // The space's card names its people and leads to it.
+    await chip.hover();
+    const spaceCard = ann.page.locator('[data-testid="mention-card"][data-mention-type="space"]');
+    await expect.poll(() => spaceCard.innerText(), { timeout: 10_000 }).toContain('Writing');
+    await spaceCard.getByRole('button', { name: 'Open Space' }).click();
+    await expect.poll(() => new URL(ann.page.url()).pathname.split('/')[1]).toBe(space);
   }, 90_000);
 
   it('a shared document is public until sharing is turned off', async () => {

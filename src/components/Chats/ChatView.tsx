@@ -1,11 +1,10 @@
 import { useCallback, useEffect, useState, type DragEvent } from 'react';
-import { useTranslation } from 'react-i18next';
 import { useSearchParams } from 'react-router-dom';
 import type { ChatItemType, Message } from '@/js/types';
 import { useChatLastViewed } from '@/hooks/chats';
 import { useChatStore, useDashboardStore } from '@/components/stores';
 import { useMessagesData } from '@/hooks/chats/use-messages-data';
-import { useChatUpload } from '@/hooks/chats/use-chat-upload';
+import { useDragDrop } from '@/hooks/chats/use-drag-drop';
 import { Composer } from './Composer';
 import { MessageList } from './MessageList';
 import { ThreadView } from './ThreadView';
@@ -57,12 +56,10 @@ function PeopleChatView({ chat }: { chat: ChatItemType }) {
     );
   }, [allMessages, openThread, setSearch, threadParam]);
 
-  // Files dropped anywhere on the conversation are sent into it; AI conversations take none.
-  const { t } = useTranslation('global');
-  const { onUploadImage } = useChatUpload(chat);
+  // Files dropped anywhere on the conversation are sent into it, refusals shown as toasts.
+  const { handleDrop, getDropIndicatorText, isDropDisabled } = useDragDrop({ chatData: chat, useToastErrors: true });
   const [dragging, setDragging] = useState(false);
-  const takesFiles = chat.type !== 'ai';
-  const carriesFiles = (event: DragEvent) => takesFiles && event.dataTransfer.types.includes('Files');
+  const carriesFiles = (event: DragEvent) => !isDropDisabled && event.dataTransfer.types.includes('Files');
   const onDragOver = (event: DragEvent) => {
     if (!carriesFiles(event)) return;
     event.preventDefault();
@@ -75,8 +72,7 @@ function PeopleChatView({ chat }: { chat: ChatItemType }) {
     setDragging(false);
     if (!carriesFiles(event)) return;
     event.preventDefault();
-    const files = Array.from(event.dataTransfer.files);
-    if (files.length) void onUploadImage(files);
+    handleDrop(Array.from(event.dataTransfer.files));
   };
 
   const thread = activeThread && activeThread.id ? activeThread : null;
@@ -92,7 +88,7 @@ function PeopleChatView({ chat }: { chat: ChatItemType }) {
       >
         {dragging && (
           <div className="bl-drop-indicator" data-testid="drop-indicator">
-            {t('chats.drop_files_here', 'Drop files here')}
+            {getDropIndicatorText()}
           </div>
         )}
         <MessageList key={chat.id} chat={chat} onOpenThread={openThread} />

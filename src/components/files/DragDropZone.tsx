@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type DragEvent, type HTMLAttributes, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { feedUploadInput } from '@/hooks/files';
-import { refusesDrop } from './drop-accept';
+import { refusesDrop } from '@/hooks/files/drop-accept';
 import { BlUpload } from '@/tessera';
 
 export interface DragDropZoneProps extends Omit<HTMLAttributes<HTMLDivElement>, 'onDrop'> {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatElapsed, minuteRing, storyTarget } from '@/components/stories/story-clock';
-import { acceptsFile, refusesDrop } from './drop-accept';
+import { acceptsFile, refusesDrop } from '@/hooks/files/drop-accept';
 import { galleryScope, stepIndex } from './gallery-steps';
 
 const file = (name: string, type: string) => ({ name, type });

@@ -1,13 +1,16 @@
 import { useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router-dom';
-import { GET_TASK } from '@/js/queries';
-import type { Task, User } from '@/js/types';
+import { GET_FILE, GET_TASK, GET_WALL } from '@/js/queries';
+import type { ExtendedFile, Task, User, WallType } from '@/js/types';
 import { usePrivatsData } from '@/hooks/chats/use-privats-data';
 import { useSpaceData } from '@/hooks/spaces';
 import { useCurrentUser, useUsers } from '@/hooks/users';
 import { useDashboardStore } from '@/components/stores';
 import { Avatar } from '@/components/Dashboard/Layout/Avatar';
+import { docPath } from '@/hooks/docs/doc-links';
+import { FileIcon } from '@/components/files/FileIcon';
+import { BlFileText } from '@/tessera';
 import { dispatchToast } from '@/tessera/utils/dispatch-toast';
 import type { MentionType } from './mention-items';
 
@@ -98,12 +101,109 @@ function TaskCard({ id }: { id: string }) {
   );
 }
 
-/** What a mention's hover card shows; only people and tasks have cards. */
+const SPACE_AVATARS = 5;
+
+function SpaceCard({ id }: { id: string }) {
+  const { t } = useTranslation('global');
+  const { spaces } = useSpaceData();
+  const navigate = useNavigate();
+  const space = spaces.find((s) => s.id === id);
+  if (!space) return null;
+  const members = space.users ?? [];
+  const others = members.length - SPACE_AVATARS;
+  return (
+    <div className="mention-card" data-testid="mention-card" data-mention-type="space">
+      <div className="mention-card-head">
+        <Avatar picture={space.logo} name={space.name} fallback="S" size={36} color={space.color} />
+        <div className="mention-card-title">{space.name}</div>
+      </div>
+      <dl className="mention-card-facts">
+        <dt>{t('composer.card_users', 'Users:')}</dt>
+        <dd className="mention-card-avatars">
+          {members.slice(0, SPACE_AVATARS).map((user, i) => (
+            <Avatar key={user?.id ?? i} picture={user?.profileImg} name={user?.firstname} fallback="P" size={20} />
+          ))}
+          {others > 0 && <span className="mention-card-more">+{others}</span>}
+        </dd>
+      </dl>
+      <button type="button" className="mention-card-action" onClick={() => navigate(`/${space.id}`)}>
+        {t('composer.open_space', 'Open Space')}
+      </button>
+    </div>
+  );
+}
+
+function DocCard({ id }: { id: string }) {
+  const { t } = useTranslation('global');
+  const navigate = useNavigate();
+  const { data } = useQuery<{ getWall: WallType | null }>(GET_WALL, { variables: { id }, fetchPolicy: 'cache-first' });
+  const doc = data?.getWall;
+  if (!doc) return null;
+  const spaceId = doc.project?.id;
+  return (
+    <div className="mention-card" data-testid="mention-card" data-mention-type="doc">
+      <div className="mention-card-head">
+        <BlFileText size={28} />
+        <div className="mention-card-title">{doc.title}</div>
+      </div>
+      {spaceId && (
+        <button type="button" className="mention-card-action" onClick={() => navigate(docPath(spaceId, doc.folder?.id, doc.id))}>
+          {t('composer.open_doc', 'Open Doc')}
+        </button>
+      )}
+    </div>
+  );
+}
+
+/** Sizes on the card are in kilobytes with two decimals, whatever the size. */
+export const kilobytes = (bytes: number | null | undefined) => `${((bytes ?? 0) / 1024).toFixed(2)} KB`;
+
+function FileCard({ id }: { id: string }) {
+  const { t } = useTranslation('global');
+  const { data } = useQuery<{ getFile: ExtendedFile | null }>(GET_FILE, { variables: { file: id }, fetchPolicy: 'cache-first' });
+  const { spaces } = useSpaceData();
+  const { usersMap } = useUsers();
+  const file = data?.getFile;
+  if (!file) return null;
+  const space = spaces.find((s) => s.id === file.project?.id);
+  const author = file.author?.id ? usersMap.get(file.author.id) : undefined;
+  return (
+    <div className="mention-card" data-testid="mention-card" data-mention-type="file">
+      <div className="mention-card-head">
+        <FileIcon type={file.type ?? undefined} size={28} />
+        <div>
+          <div className="mention-card-title">{file.name}</div>
+          {file.type && <div className="mention-card-sub">{file.type}</div>}
+        </div>
+      </div>
+      <dl className="mention-card-facts">
+        <dt>{t('composer.card_project', 'Project:')}</dt>
+        <dd>{space?.name ?? ''}</dd>
+        <dt>{t('composer.card_uploaded_by', 'Uploaded by:')}</dt>
+        <dd className="mention-card-avatars">
+          {author && <Avatar picture={author.profileImg} name={author.firstname} fallback="P" size={20} />}
+          {fullName(author)}
+        </dd>
+        <dt>{t('composer.card_size', 'Size:')}</dt>
+        <dd>{kilobytes(file.size)}</dd>
+      </dl>
+      <button type="button" className="mention-card-action" onClick={() => useDashboardStore.getState().setGallery(file.id)}>
+        {t('composer.open_file', 'Open File')}
+      </button>
+    </div>
+  );
+}
+
+/** What a mention's hover card shows: the entity named by the mention, once it is found. */
 export function MentionCardContent({ type, id, label }: { type: MentionType; id?: string; label: string }) {
   const user = useMentionedUser(type === 'user' ? id : undefined, type === 'user' ? label : '\u0000');
   if (type === 'user') return user ? <UserCard user={user} /> : null;
-  if (type === 'task' && id) return <TaskCard id={id} />;
+  if (!id) return null;
+  if (type === 'task') return <TaskCard id={id} />;
+  if (type === 'space') return <SpaceCard id={id} />;
+  if (type === 'doc') return <DocCard id={id} />;
+  if (type === 'file') return <FileCard id={id} />;
   return null;
 }
 
-export const hasCard = (type: MentionType) => type === 'user' || type === 'task';
+export const hasCard = (type: MentionType) => type !== 'ai';
