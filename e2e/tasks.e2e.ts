@@ -462,6 +462,7 @@ describe('task view', () => {
     await editor.waitFor({ timeout: 20_000 });
     await editor.click();
     await page.keyboard.type('Book the venue');
+    await expect.poll(() => editor.textContent()).toContain('Book the venue');
 
     // The field stays open for the next subtask.
     await taskView(page).getByTestId('subtask-add').click();

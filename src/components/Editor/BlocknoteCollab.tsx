@@ -3,7 +3,7 @@ import './editor.css';
 import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
 import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
-import { forwardRef, useEffect, useImperativeHandle, useRef } from 'react';
+import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
@@ -33,6 +33,19 @@ export function encodeDocState(doc: Y.Doc): string {
   return btoa(binary);
 }
 
+type Upload = (file: File) => Promise<string>;
+
+/** An upload function that keeps its identity and always hands the file to the latest one. */
+function forwardingUpload(initial: Upload) {
+  let current = initial;
+  return {
+    call: (file: File) => current(file),
+    follow: (next: Upload) => {
+      current = next;
+    },
+  };
+}
+
 interface LiveEditorProps extends BlocknoteCollabProps {
   provider: WebsocketProvider;
   doc: Y.Doc;
@@ -44,8 +57,13 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   ref,
 ) {
   const route = useParams();
-  // The kit keeps the options it was created with: another team or space makes a new editor.
-  const uploadFile = useEditorUpload(id, spaceId ?? route.project);
+  // The kit keeps the options it was created with, so it gets one upload function that always
+  // calls the current one: making a new editor when the team or space becomes known would throw
+  // away whatever was typed into the old one meanwhile.
+  const currentUpload = useEditorUpload(id, spaceId ?? route.project);
+  const [upload] = useState(() => forwardingUpload(currentUpload));
+  useEffect(() => upload.follow(currentUpload), [upload, currentUpload]);
+  const uploadFile = upload.call;
 
   const editor = useCreateBlockNote(
     withCollaboration({
