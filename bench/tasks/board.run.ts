@@ -22,6 +22,13 @@ const max = (values: number[]) => values.reduce((a, b) => Math.max(a, b), 0);
 
 /** Creates the columns, then the tasks straight through the service with the page's session. */
 async function fill(page: Page, space: string): Promise<string[]> {
+  // The space's starting columns go once the filled ones exist (a space keeps at least one), so
+  // that the five filled ones are the whole board.
+  const { getStatesProject } = await gql<{ getStatesProject: { id: string }[] }>(
+    page,
+    'query ($project: ID) { getStatesProject(project: $project) { id } }',
+    { project: space },
+  );
   const states: string[] = [];
   for (const [index, value] of COLUMNS.entries()) {
     const { createState } = await gql<{ createState: { id: string } }>(
@@ -31,6 +38,8 @@ async function fill(page: Page, space: string): Promise<string[]> {
     );
     states.push(createState.id);
   }
+  for (const { id } of getStatesProject)
+    await gql(page, 'mutation ($state: ID!) { deleteState(state: $state) { id } }', { state: id });
   const cookie = (await page.context().cookies()).map((c) => `${c.name}=${c.value}`).join('; ');
   const total = PER_COLUMN * COLUMNS.length;
   let next = 0;
@@ -67,7 +76,7 @@ it(`shows, scrolls and drags on a board of ${PER_COLUMN * COLUMNS.length} tasks`
 
   const page = await suite.chrome.newPage({ viewport: { width: 1600, height: 900 } });
   await page.addInitScript(
-    ({ space, count }) => {
+    ({ space, filled }) => {
       // Completed tasks stay visible so that every column holds its full share.
       localStorage.setItem(`filters_${space}_tasks`, JSON.stringify({ completed: 'all' }));
       const state = { longTasks: [] as number[], frameGaps: [] as number[], frames: 0, measuring: false } as NonNullable<
@@ -88,19 +97,32 @@ it(`shows, scrolls and drags on a board of ${PER_COLUMN * COLUMNS.length} tasks`
       };
       requestAnimationFrame(frame);
       const shown = new MutationObserver(() => {
-        const columns = document.querySelectorAll('[data-testid="task-column"]');
-        if (columns.length < count || ![...columns].every((c) => c.querySelector('[data-testid="task-card"]'))) return;
+        // The space's own starting columns stay empty; the filled ones are what is waited for.
+        const columns = filled.map((id) => document.querySelector(`[data-testid="task-column"][data-column-id="${id}"]`));
+        if (!columns.every((c) => c?.querySelector('[data-testid="task-card"]'))) return;
         shown.disconnect();
         requestAnimationFrame(() => (state.columnsShownAt = performance.now()));
       });
       document.addEventListener('DOMContentLoaded', () => shown.observe(document.body, { childList: true, subtree: true }));
     },
-    { space: setProject.id, count: COLUMNS.length },
+    { space: setProject.id, filled: states },
   );
   await signIn(page, suite.server, email);
 
   await page.goto(`${suite.server.url}/${setProject.id}/tasks`);
-  await page.waitForFunction(() => window.__board?.columnsShownAt !== undefined, null, { timeout: 60_000 });
+  await page
+    .waitForFunction(() => window.__board?.columnsShownAt !== undefined, null, { timeout: 60_000 })
+    .catch(async (error: unknown) => {
+      const seen = await page.evaluate(() =>
+        [...document.querySelectorAll('[data-testid="task-column"]')].map(
+          (c) => `${c.getAttribute('data-column-id')}: ${c.querySelectorAll('[data-testid="task-card"]').length} cards`,
+        ),
+      );
+      throw new Error(
+        `the filled columns never all showed cards; columns on the page: ${seen.join(', ') || 'none'} (url ${page.url()})`,
+        { cause: error },
+      );
+    });
   const columnsShownMs = await page.evaluate(() => window.__board!.columnsShownAt!);
 
   // Scroll the first column to its end, letting each page of ten arrive.
