@@ -1,6 +1,7 @@
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { gql, registeredAccount, sharedServiceAndBrowser, signIn } from '../../e2e/support';
+import { profileWhile } from '../support/profile';
 
 // A space chat of 10,000 messages in the built client: time until the latest page shows, the
 // longest main-thread task and the longest frame gap while scrolling to the very first message,
@@ -90,6 +91,7 @@ it(`shows and scrolls a chat of ${MESSAGES} messages`, async () => {
 
   // Scroll to the top until the first message shows, letting each older page arrive.
   await page.evaluate(() => (window.__history!.measuring = true));
+  const stopProfile = await profileWhile(page);
   const first = page.getByTestId('messages').getByText(label(0), { exact: false });
   const scrollStarted = Date.now();
   while (!(await first.isVisible())) {
@@ -101,6 +103,7 @@ it(`shows and scrolls a chat of ${MESSAGES} messages`, async () => {
     if (Date.now() - scrollStarted > 1_500_000) throw new Error('the first message never came');
   }
   await page.evaluate(() => (window.__history!.measuring = false));
+  await stopProfile();
   const scrollSeconds = (Date.now() - scrollStarted) / 1000;
   const { longTasks, frameGaps } = await page.evaluate(() => window.__history!);
   const after = await heapMiB(page);
