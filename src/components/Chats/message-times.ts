@@ -17,9 +17,17 @@ export function dayLabel(iso?: string | null, language: string = interfaceLangua
   return formatNumericDate(iso, language);
 }
 
-/** Whether two times fall on different local calendar days (a missing time starts a day). */
+const localDay = (iso: string) => {
+  const at = new Date(iso);
+  return at.getFullYear() * 10_000 + at.getMonth() * 100 + at.getDate();
+};
+
+/**
+ * Whether two times fall on different local calendar days (a missing time starts a day).
+ * Compared as numbers: every row asks this as it draws, and formatting costs far more.
+ */
 export function startsNewDay(previous?: string | null, current?: string | null): boolean {
-  return !previous || !current || dayLabel(previous) !== dayLabel(current);
+  return !previous || !current || localDay(previous) !== localDay(current);
 }
 
 /**
