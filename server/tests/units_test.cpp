@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "config/options.hpp"
 #include "http/cookies.hpp"
 #include "http/server.hpp"
@@ -92,6 +94,25 @@ TEST(Hub, DeliversOnlyToAllowedMatchingSubscribers) {
   hub.unsubscribe(bob);
   EXPECT_EQ(hub.publish({"subProject", "t2", "", {}}), 0u);
   EXPECT_EQ(got, std::vector<std::string>{"alice:subProject"});
+}
+
+TEST(Hub, AsksWhetherAUserMayReceiveOncePerEventWhateverTheirSockets) {
+  std::vector<std::string> asked;
+  pubsub::Hub hub([&asked](const std::string& user, const pubsub::Event&) {
+    asked.push_back(user);
+    return user != "mallory";
+  });
+  std::vector<std::string> got;
+  for (std::string user : {"alice", "alice", "mallory", "alice", "mallory", "bob"})
+    hub.subscribe(
+        {user, "subMessage", nullptr, [&got, user](const pubsub::Event&) { got.push_back(user); }});
+  EXPECT_EQ(hub.publish({"subMessage", "t1", "", {}}), 4u);
+  EXPECT_EQ(got, (std::vector<std::string>{"alice", "alice", "alice", "bob"}));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"alice", "bob", "mallory"}));
+  // The next event is judged afresh.
+  EXPECT_EQ(hub.publish({"subMessage", "t1", "", {}}), 4u);
+  EXPECT_EQ(asked.size(), 6u);
 }
 
 TEST(Hub, ASubscriberMayLeaveWhileEventsAreDelivered) {

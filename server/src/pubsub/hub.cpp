@@ -1,5 +1,6 @@
 #include "pubsub/hub.hpp"
 
+#include <unordered_map>
 #include <vector>
 
 namespace brisklane::pubsub {
@@ -17,10 +18,14 @@ void Hub::unsubscribe(std::uint64_t id) {
 std::size_t Hub::publish(const Event& event) {
   // Delivery may subscribe or unsubscribe (a closing socket), so pick the targets first.
   std::vector<std::uint64_t> targets;
+  // A user's right to the event is the same on each of their sockets: asked once per user.
+  std::unordered_map<std::string, bool> allowed;
   for (const auto& [id, s] : subscribers_) {
     if (s.topic != event.topic) continue;
     if (s.matches && !s.matches(event)) continue;
-    if (!audience_(s.user_id, event)) continue;
+    auto [verdict, first] = allowed.try_emplace(s.user_id, false);
+    if (first) verdict->second = audience_(s.user_id, event);
+    if (!verdict->second) continue;
     targets.push_back(id);
   }
   std::size_t reached = 0;
