@@ -28,6 +28,9 @@ const browser = await chromium.launch({
 const base = `http://127.0.0.1:${service.port}`;
 
 /** Resolves with ms from `since` to the first frame of a remote video on the page. */
+// Each page waits this long for a step: with six cameras, Chromium alone saturates two cores.
+const STEP_TIMEOUT_MS = Number(process.env.BENCH_STEP_TIMEOUT_MS ?? 180_000);
+
 function firstRemoteFrame(page, since) {
   return page
     .waitForFunction(
@@ -36,7 +39,7 @@ function firstRemoteFrame(page, since) {
           (v) => v.getVideoPlaybackQuality && v.getVideoPlaybackQuality().totalVideoFrames > 0,
         ),
       null,
-      { timeout: 120_000, polling: 50 },
+      { timeout: STEP_TIMEOUT_MS, polling: 50 },
     )
     .then(() => Date.now() - since);
 }
@@ -53,12 +56,14 @@ try {
   ]);
   const pages = [];
   const host = await member.newPage();
+  host.setDefaultTimeout(STEP_TIMEOUT_MS);
   await host.goto(`${base}/meetingroom/${ROOM}`);
   const hostJoined = Date.now();
   await host.getByRole('button', { name: 'Join meeting' }).click();
   pages.push({ page: host, since: hostJoined });
   for (let i = 1; i < PARTICIPANTS; i++) {
     const page = await (await browser.newContext()).newPage();
+    page.setDefaultTimeout(STEP_TIMEOUT_MS);
     await page.goto(`${base}/meetingroom/${ROOM}`);
     await page.getByPlaceholder('e.g. Alex Chen').fill(`Guest ${i}`);
     await page.getByRole('button', { name: 'Request access' }).click();
