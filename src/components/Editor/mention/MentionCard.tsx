@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { useQuery } from '@apollo/client/react';
 import { useTranslation } from 'react-i18next';
 import { useLocation, useNavigate } from 'react-router-dom';
@@ -23,6 +24,19 @@ export function useMentionedUser(id: string | undefined, label: string) {
   return (id ? usersMap.get(id) : undefined) ?? users.find((user) => fullName(user) === label);
 }
 
+/** The top of every card: the entity's mark, its name and an optional second line. */
+function CardHead({ mark, title, sub }: { mark: ReactNode; title: ReactNode; sub?: ReactNode }) {
+  return (
+    <div className="mention-card-head">
+      {mark}
+      <div>
+        <div className="mention-card-title">{title}</div>
+        {sub ? <div className="mention-card-sub">{sub}</div> : null}
+      </div>
+    </div>
+  );
+}
+
 function UserCard({ user }: { user: User }) {
   const { t } = useTranslation('global');
   const { userId } = useCurrentUser();
@@ -44,13 +58,11 @@ function UserCard({ user }: { user: User }) {
   };
   return (
     <div className="mention-card" data-testid="mention-card" data-mention-type="user">
-      <div className="mention-card-head">
-        <Avatar picture={user.profileImg} name={user.firstname} fallback="P" size={36} />
-        <div>
-          <div className="mention-card-title">{fullName(user)}</div>
-          <div className="mention-card-sub">{user.email}</div>
-        </div>
-      </div>
+      <CardHead
+        mark={<Avatar picture={user.profileImg} name={user.firstname} fallback="P" size={36} />}
+        title={fullName(user)}
+        sub={user.email}
+      />
       <button type="button" className="mention-card-action" onClick={openChat}>
         {t('composer.open_chat', 'Open Chat')}
       </button>
@@ -69,15 +81,15 @@ function TaskCard({ id }: { id: string }) {
   const assigned = (task.users ?? []).slice(0, 3).map((u) => (u?.id ? usersMap.get(u.id) : undefined) ?? u);
   return (
     <div className="mention-card" data-testid="mention-card" data-mention-type="task">
-      <div className="mention-card-head">
-        <span className="mention-card-square" style={{ background: task.color || '#47a1ed' }}>
-          {(task.name ?? '?').charAt(0).toUpperCase()}
-        </span>
-        <div>
-          <div className="mention-card-title">{task.name}</div>
-          {task.idCode && <div className="mention-card-sub">{task.idCode}</div>}
-        </div>
-      </div>
+      <CardHead
+        mark={
+          <span className="mention-card-square" style={{ background: task.color || '#47a1ed' }}>
+            {(task.name ?? '?').charAt(0).toUpperCase()}
+          </span>
+        }
+        title={task.name}
+        sub={task.idCode}
+      />
       <dl className="mention-card-facts">
         <dt>{t('composer.card_project', 'Project:')}</dt>
         <dd>{space?.name ?? ''}</dd>
@@ -113,10 +125,10 @@ function SpaceCard({ id }: { id: string }) {
   const others = members.length - SPACE_AVATARS;
   return (
     <div className="mention-card" data-testid="mention-card" data-mention-type="space">
-      <div className="mention-card-head">
-        <Avatar picture={space.logo} name={space.name} fallback="S" size={36} color={space.color} />
-        <div className="mention-card-title">{space.name}</div>
-      </div>
+      <CardHead
+        mark={<Avatar picture={space.logo} name={space.name} fallback="S" size={36} color={space.color} />}
+        title={space.name}
+      />
       <dl className="mention-card-facts">
         <dt>{t('composer.card_users', 'Users:')}</dt>
         <dd className="mention-card-avatars">
@@ -142,10 +154,7 @@ function DocCard({ id }: { id: string }) {
   const spaceId = doc.project?.id;
   return (
     <div className="mention-card" data-testid="mention-card" data-mention-type="doc">
-      <div className="mention-card-head">
-        <BlFileText size={28} />
-        <div className="mention-card-title">{doc.title}</div>
-      </div>
+      <CardHead mark={<BlFileText size={28} />} title={doc.title} />
       {spaceId && (
         <button type="button" className="mention-card-action" onClick={() => navigate(docPath(spaceId, doc.folder?.id, doc.id))}>
           {t('composer.open_doc', 'Open Doc')}
@@ -169,13 +178,7 @@ function FileCard({ id }: { id: string }) {
   const author = file.author?.id ? usersMap.get(file.author.id) : undefined;
   return (
     <div className="mention-card" data-testid="mention-card" data-mention-type="file">
-      <div className="mention-card-head">
-        <FileIcon type={file.type ?? undefined} size={28} />
-        <div>
-          <div className="mention-card-title">{file.name}</div>
-          {file.type && <div className="mention-card-sub">{file.type}</div>}
-        </div>
-      </div>
+      <CardHead mark={<FileIcon type={file.type ?? undefined} size={28} />} title={file.name} sub={file.type} />
       <dl className="mention-card-facts">
         <dt>{t('composer.card_project', 'Project:')}</dt>
         <dd>{space?.name ?? ''}</dd>
