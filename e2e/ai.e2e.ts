@@ -130,5 +130,14 @@ describe('the AI assistant', () => {
     expect(await editorOf(ann).innerText()).not.toContain('article body');
     for (const page of [ann, bob]) expect(await editorOf(page).locator('h1').count()).toBe(0);
     expect(await ann.getByTestId('ai-tool').count()).toBe(0);
+
+    // The slash menu offers the tool first, and dictation as not there yet.
+    await ann.keyboard.type('/');
+    await ann.locator('.bn-suggestion-menu-item', { hasText: 'Voice to Text' }).waitFor({ timeout: 10_000 });
+    await ann.locator('.bn-suggestion-menu-item', { hasText: 'Ask Brisklane AI' }).click();
+    await tool.locator('[data-testid="ai-tool-menu"][data-group="doc-generative"]').waitFor({ timeout: 10_000 });
+    // Escape closes it with nothing asked, and the blank it selected goes with it.
+    await ann.keyboard.press('Escape');
+    await tool.waitFor({ state: 'detached', timeout: 10_000 });
   }, 120_000);
 });

@@ -56,6 +56,11 @@ function BlockMenuItems() {
       >
         {t('editor.ask_ai', 'Ask AI')}
       </components.Generic.Menu.Item>
+      <components.Generic.Menu.Item className="bn-menu-item" icon={<span aria-hidden>🎤</span>} disabled>
+        <span title={t('editor.voice_unavailable', 'Dictation is not available yet')}>
+          {t('docs.voice_to_text', 'Voice to Text')}
+        </span>
+      </components.Generic.Menu.Item>
       <components.Generic.Menu.Item className="bn-menu-item" onClick={() => void copyLink(first?.text ?? '', 'text')}>
         {t('editor.copy')}
       </components.Generic.Menu.Item>
@@ -76,7 +81,7 @@ function BlockMenuItems() {
   );
 }
 
-/** The block handle's menu: ask the AI about the block, copy its text, duplicate it, delete it. */
+/** The block handle's menu: ask the AI about the block, dictation (not there yet), copy its text, duplicate it, delete it. */
 export function DragHandleMenuComponent() {
   return (
     <DragHandleMenu>

@@ -28,7 +28,16 @@ export function slashMenuItems(
       }, AFTER_MENU_CLOSES_MS);
     },
   };
-  return [askAi, ...getDefaultReactSlashMenuItems(editor as never)];
+  // Dictation is not built yet: the entry says so rather than pretending to record.
+  const voice: DefaultReactSuggestionItem = {
+    title: t('docs.voice_to_text', 'Voice to Text'),
+    aliases: ['voice', 'speech', 'microphone', 'mic', 'stt', 'dictate'],
+    group: 'AI',
+    icon: <span aria-hidden>🎤</span>,
+    subtext: t('editor.voice_unavailable', 'Dictation is not available yet'),
+    onItemClick: () => undefined,
+  };
+  return [askAi, voice, ...getDefaultReactSlashMenuItems(editor as never)];
 }
 
 export function filteredSlashItems(items: DefaultReactSuggestionItem[], query: string) {

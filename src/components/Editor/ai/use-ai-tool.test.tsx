@@ -31,6 +31,7 @@ function fakeEditor(selectedBlocks: { id: string }[] | undefined) {
     replaceBlocks: vi.fn(),
     updateBlock: vi.fn(),
     transact: (run: () => void) => run(),
+    focus: vi.fn(),
   };
   return editor;
 }

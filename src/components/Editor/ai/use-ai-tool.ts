@@ -157,6 +157,7 @@ export function useAiTool({
         console.error('Putting the answer into the document failed:', error);
       }
       close();
+      editor.focus();
     },
     [close, editor, stop],
   );
@@ -168,7 +169,10 @@ export function useAiTool({
         case 'replace':
           return putAnswer(action);
         case 'discard':
-          return close();
+          // The panel held the focus; writing goes on where it was.
+          close();
+          editor.focus();
+          return;
         case 'retry':
           if (last.current) void requestAI(last.current);
           return;
