@@ -1,10 +1,12 @@
 import { afterAll, describe, expect, it } from 'vitest';
-import { registeredAccount, sharedServiceAndBrowser, signIn } from './support';
+import type { Page } from 'playwright-core';
+import { colleagues, gql, registeredAccount, sharedServiceAndBrowser, signIn } from './support';
 import { startFakeChatProvider } from './support/chat-provider';
 
-// A question to the assistant in a new conversation, answered by a fake provider on loopback
-// that the test lets speak piece by piece: the answer shows while it streams and is still
-// there after a reload.
+// The assistant answered by a fake provider on loopback that the test lets speak piece by
+// piece: a question in a new conversation, whose answer shows while it streams and is still
+// there after a reload; and the writing tool in a shared document, whose answer streams into
+// its panel and, once accepted, reaches the other person in the document.
 
 const provider = await startFakeChatProvider();
 afterAll(() => provider.stop());
@@ -59,4 +61,83 @@ describe('the AI assistant', () => {
     expect(await turns.nth(0).textContent()).toContain('Say hello');
     expect(await turns.nth(1).textContent()).toContain('Hello from Brisklane!');
   });
+
+  it('rewrites selected text in a document, streaming the answer, and the replacement reaches a collaborator', async () => {
+    const { first: ann, second: bob, secondId } = await colleagues(suite.server, suite.chrome, ['Ann', 'Bob']);
+    const { setProject } = await gql<{ setProject: { id: string } }>(
+      ann,
+      'mutation ($users: [ID!]) { setProject(name: "Writing", users: $users) { id } }',
+      { users: [secondId] },
+    );
+    const { setWorkspace } = await gql<{ setWorkspace: { id: string } }>(
+      ann,
+      'mutation ($project: ID) { setWorkspace(project: $project, title: "Release notes") { id } }',
+      { project: setProject.id },
+    );
+    const path = `${suite.server.url}/${setProject.id}/docs/d/${setWorkspace.id}`;
+    const editorOf = (page: Page) => page.locator('.bn-editor');
+    for (const page of [ann, bob]) {
+      await page.goto(path);
+      await editorOf(page).waitFor({ timeout: 20_000 });
+    }
+
+    await editorOf(ann).click();
+    await ann.keyboard.type('Our release is late because the tests ran slowly.');
+    await expect.poll(() => editorOf(bob).innerText(), { timeout: 10_000 }).toContain('ran slowly');
+    await ann.keyboard.press('Shift+Home');
+    await ann.locator('.ai-toolbar-button').click();
+
+    // A selection of words offers the rewriting actions; the answer shows as it arrives.
+    const tool = ann.getByTestId('ai-tool');
+    await tool.locator('[data-testid="ai-tool-menu"][data-group="creative"]').waitFor({ timeout: 10_000 });
+    provider.script(['The release ', 'is **late**.']);
+    await tool.locator('[data-action="shorter"]').click();
+    provider.release();
+    const answer = tool.getByTestId('ai-tool-answer');
+    await expect.poll(() => answer.innerText(), { timeout: 20_000 }).toBe('The release');
+    provider.release();
+    await answer.locator('strong', { hasText: 'late' }).waitFor({ timeout: 20_000 });
+    const prompt = provider.requests.at(-1)?.messages?.at(-1)?.content ?? '';
+    expect(prompt).toContain('Task: Make the text shorter');
+    expect(prompt).toContain('Our release is late because the tests ran slowly.');
+    expect(prompt).toContain('Document title: Release notes');
+
+    await tool.locator('[data-testid="ai-tool-menu"][data-group="interactive"]').waitFor();
+    await tool.locator('[data-action="replace"]').click();
+    await tool.waitFor({ state: 'detached', timeout: 10_000 });
+    for (const page of [ann, bob]) {
+      await expect.poll(() => editorOf(page).innerText(), { timeout: 15_000 }).toContain('The release is late.');
+      expect(await editorOf(page).innerText()).not.toContain('ran slowly');
+      // The marking that showed what the tool worked on is gone for everyone.
+      expect(await editorOf(page).locator('[data-value="hblue"]').count()).toBe(0);
+    }
+    expect(await editorOf(bob).locator('strong', { hasText: 'late' }).count()).toBe(1);
+
+    // Space on an empty line offers writing from the title; cancelling mid-answer leaves nothing behind.
+    await editorOf(ann).locator('.bn-inline-content').last().click();
+    await ann.keyboard.press('End');
+    await ann.keyboard.press('Enter');
+    await ann.keyboard.press(' ');
+    await tool.locator('[data-testid="ai-tool-menu"][data-group="doc-generative"]').waitFor({ timeout: 10_000 });
+    provider.script(['# Release', ' article body']);
+    await tool.locator('[data-action="writearticle"]').click();
+    provider.release();
+    await expect.poll(() => answer.innerText(), { timeout: 20_000 }).toContain('Release');
+    await tool.locator('[data-action="discard"]').click();
+    await tool.waitFor({ state: 'detached', timeout: 10_000 });
+    provider.release();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    expect(await editorOf(ann).innerText()).not.toContain('article body');
+    for (const page of [ann, bob]) expect(await editorOf(page).locator('h1').count()).toBe(0);
+    expect(await ann.getByTestId('ai-tool').count()).toBe(0);
+
+    // The slash menu offers the tool first, and dictation as not there yet.
+    await ann.keyboard.type('/');
+    await ann.locator('.bn-suggestion-menu-item', { hasText: 'Voice to Text' }).waitFor({ timeout: 10_000 });
+    await ann.locator('.bn-suggestion-menu-item', { hasText: 'Ask Brisklane AI' }).click();
+    await tool.locator('[data-testid="ai-tool-menu"][data-group="doc-generative"]').waitFor({ timeout: 10_000 });
+    // Escape closes it with nothing asked, and the blank it selected goes with it.
+    await ann.keyboard.press('Escape');
+    await tool.waitFor({ state: 'detached', timeout: 10_000 });
+  }, 120_000);
 });

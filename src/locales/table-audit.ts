@@ -16,7 +16,7 @@ const PLACEHOLDER = /\{\{\s*([\w.-]+)\s*(?:,[^}]*)?\}\}/g;
  */
 export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
   '*': ['Brisklane', 'Brisklane AI', 'Google', 'Google Calendar', 'GitHub', 'Apple', 'PDF'],
-  es: ['Audio', 'Chat', 'Chats', 'Error', 'General', 'Marketing', 'No', 'Normal', 'Personal', 'Sprint'],
+  es: ['Audio', 'Chat', 'Chats', 'Error', 'Formal', 'General', 'Marketing', 'No', 'Normal', 'Personal', 'Sprint'],
   fr: [
     'Agents',
     'Audio',
@@ -57,7 +57,7 @@ export const SAME_AS_ENGLISH: Record<string, readonly string[]> = {
     'Video',
     '{{title}} - Demo',
   ],
-  pt: ['Chat', 'E-mail', 'Freelancer', 'Marketing', 'Normal', 'Sprint'],
+  pt: ['Casual', 'Chat', 'E-mail', 'Formal', 'Freelancer', 'Marketing', 'Normal', 'Sprint'],
   de: [
     'April',
     'Audio',

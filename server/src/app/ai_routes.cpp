@@ -11,6 +11,7 @@
 #include "domain/ai/provider.hpp"
 #include "domain/ai/texts.hpp"
 #include "domain/ai/wire_format.hpp"
+#include "domain/ai/writing_prompt.hpp"
 #include "graphql/json_writer.hpp"
 #include "input/json_text.hpp"
 
@@ -23,16 +24,11 @@ namespace {
 
 constexpr std::size_t kProviderThreads = 8;
 constexpr std::size_t kMaxWaitingAnswers = 64;
-constexpr std::size_t kMaxContextBytes = 64 * 1024;
 constexpr std::int64_t kHourSeconds = 3600;
 
 constexpr const char* kConversationPrompt =
     "You are Brisklane AI, the assistant of a team-work platform. Answer helpfully and "
     "concisely, in Markdown, in the language the user writes in.";
-constexpr const char* kWritingPrompt =
-    "You are the writing assistant of Brisklane, a team-work platform. Do what the task asks "
-    "with the user's text and answer with the resulting text only, in Markdown, in the "
-    "language of the text unless the task asks for another.";
 
 std::int64_t unix_now() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -62,11 +58,12 @@ http::Response stream_head() {
   return r;
 }
 
-// A whole answer of one content line.
-http::Response said(std::string_view text) {
+// A whole answer of one content line; `unusable` also marks it as no answer to keep, for the
+// writing tool, which would otherwise offer to put the line into the document.
+http::Response said(std::string_view text, bool unusable = false) {
   http::Response r = stream_head();
   ai::ContentEncoder encoder;
-  r.body = encoder.line(text) + encoder.flush();
+  r.body = encoder.line(text) + encoder.flush() + (unusable ? ai::failure_line(text) : "");
   return r;
 }
 
@@ -166,20 +163,6 @@ class AnswerStream : public http::BodySource, public std::enable_shared_from_thi
   std::atomic<bool> gone_{false};
 };
 
-// The writing tool's request as turns: the task, the text and what surrounds it.
-std::vector<ai::ChatTurn> writing_turns(const std::string& action, const std::string& message,
-                                        const json& context) {
-  std::string ask = "Task: " + (action.empty() ? std::string("improve the writing") : action) +
-                    "\n\nText:\n" + message;
-  std::string around = context.is_string() ? context.get<std::string>()
-                       : context.is_null()
-                           ? std::string()
-                           : context.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (around.size() > kMaxContextBytes) around.resize(kMaxContextBytes);
-  if (!blank(around)) ask += "\n\nContext:\n" + around;
-  return {{"system", kWritingPrompt}, {"user", ask}};
-}
-
 }  // namespace
 
 AiRuntime::AiRuntime(const config::Options&) : workers(kProviderThreads, kMaxWaitingAnswers) {}
@@ -206,12 +189,16 @@ void handle_ai(GraphqlApp& app, AiRuntime& runtime, const http::Request& request
     return respond(error(400, "Malformed JSON body", "BAD_REQUEST"));
   const json& body = parsed.value;
   std::string message = text_field(body, "message");
-  if (blank(message)) return respond(error(400, "The question cannot be empty", "BAD_USER_INPUT"));
-  if (message.size() > ai::kMaxMessageBytes)
+  const bool in_conversation = request.path == "/api/brain";
+  // The writing tool asks with no selection for the actions that write from the title.
+  if (in_conversation && blank(message))
+    return respond(error(400, "The question cannot be empty", "BAD_USER_INPUT"));
+  if (in_conversation && message.size() > ai::kMaxMessageBytes)
     return respond(error(400, "The question is too long", "BAD_USER_INPUT"));
+  if (!body.value("message", json("")).is_string())
+    return respond(error(400, "The message must be text", "BAD_USER_INPUT"));
 
   auto& db = app.services.db;
-  const bool in_conversation = request.path == "/api/brain";
   std::string conversation;
   if (in_conversation) {
     conversation = text_field(body, "conversation");
@@ -220,19 +207,23 @@ void handle_ai(GraphqlApp& app, AiRuntime& runtime, const http::Request& request
   }
   std::string language = ai::language_of(db, user);
   const config::AiProvider& provider = app.services.options.ai;
-  if (!provider.configured()) return respond(said(ai::text_in(language, ai::Text::NotConfigured)));
-  if (!take_place(runtime, provider, user))
-    return respond(
-        error(429, "Too many questions to the assistant; try again later", "RATE_LIMITED"));
+  if (!provider.configured())
+    return respond(said(ai::text_in(language, ai::Text::NotConfigured), !in_conversation));
 
   std::vector<ai::ChatTurn> turns;
   if (in_conversation) {
     turns = ai::conversation_turns(db, conversation, message);
     turns.insert(turns.begin(), {"system", kConversationPrompt});
   } else {
-    turns = writing_turns(text_field(body, "action"), message,
-                          body.contains("context") ? body["context"] : json());
+    auto context = body.find("context");
+    ai::WritingPrompt prompt = ai::writing_prompt(text_field(body, "action"), message,
+                                                  context != body.end() ? *context : json());
+    if (!prompt.refusal.empty()) return respond(error(400, prompt.refusal, "BAD_USER_INPUT"));
+    turns = std::move(prompt.turns);
   }
+  if (!take_place(runtime, provider, user))
+    return respond(
+        error(429, "Too many questions to the assistant; try again later", "RATE_LIMITED"));
   http::Response r = stream_head();
   r.stream =
       std::make_shared<AnswerStream>(app, runtime, user, conversation, language, std::move(turns));

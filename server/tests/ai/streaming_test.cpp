@@ -289,6 +289,94 @@ TEST_F(AiStreaming, OnlyTheOwnerAsksInAConversation) {
   EXPECT_TRUE(provider.requests().empty());
 }
 
+// The writing tool's request: the action word, the selection and the document.
+json writing(const std::string& action, const std::string& message, const std::string& title,
+             const std::string& sentence) {
+  json blocks = json::array(
+      {{{"id", "b1"},
+        {"type", "paragraph"},
+        {"props", json::object()},
+        {"content",
+         json::array({{{"type", "text"}, {"text", sentence}, {"styles", json::object()}}})},
+        {"children", json::array()}}});
+  return {{"action", action},
+          {"message", message},
+          {"context", {{"blocks", blocks}, {"title", title}}}};
+}
+
+TEST_F(AiStreaming, TheWritingToolsRequestReachesTheProviderAsATaskOnTheTextAndTheDocument) {
+  struct Case {
+    std::string action, message;
+    std::vector<std::string> prompt_has;
+  };
+  const Case cases[] = {
+      {"shorter",
+       "A rather long sentence.",
+       {"Task: Make the text shorter", "Text:\n\"\"\"\nA rather long sentence.\n"}},
+      {"translate to french", "Good morning", {"Translate the text into French.", "Good morning"}},
+      {"changetone to casual", "Dear Sir", {"in a casual tone", "Dear Sir"}},
+      {"writearticle", " ", {"Write an article about the document's title."}},
+      {"continue", "The answer so far", {"followed by its continuation", "The answer so far"}},
+      {"Make it rhyme", "Roses", {"Task: Make it rhyme", "Roses"}},
+  };
+  ::testing::internal::CaptureStderr();
+  for (const auto& c : cases) {
+    provider.script({"Done."}, Ending::Done);
+    provider.release();
+    OpenStream stream(service.port(), "/api/ai-request", ada.token,
+                      writing(c.action, c.message, "Quarterly plan", "We grow in spring."));
+    stream.read_to_end();
+    EXPECT_EQ(stream.status(), 200u) << c.action;
+    EXPECT_EQ(read_like_client(stream.body()).answer, "Done.") << c.action;
+    json sent = provider.requests().back()["messages"];
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0]["role"], "system");
+    std::string prompt = sent[1]["content"];
+    for (const auto& part : c.prompt_has)
+      EXPECT_NE(prompt.find(part), std::string::npos) << c.action << ": " << prompt;
+    EXPECT_NE(prompt.find("Document title: Quarterly plan"), std::string::npos);
+    EXPECT_NE(prompt.find("We grow in spring."), std::string::npos);
+  }
+  // Nothing of the document or the selection is written to the log.
+  std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logged.find("We grow in spring"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Quarterly plan"), std::string::npos) << logged;
+}
+
+TEST_F(AiStreaming, AWritingRequestOverTheCapsIsRefusedClearlyBeforeTheProviderIsAsked) {
+  std::string too_long(64 * 1024, 'a');
+  struct Case {
+    json body;
+    std::string says;
+  };
+  const Case cases[] = {
+      {writing("shorter", too_long, "", ""), "The selected text is too long"},
+      {writing(std::string(4096, 'x'), "Hi", "", ""), "request to the AI writing tool is too long"},
+      {writing("improve", "  ", "", ""), "Select the text"},
+      {{{"action", "shorter"}, {"message", 7}}, "The message must be text"},
+  };
+  for (const auto& c : cases) {
+    OpenStream stream(service.port(), "/api/ai-request", ada.token, c.body);
+    stream.read_to_end();
+    EXPECT_EQ(stream.status(), 400u);
+    EXPECT_NE(stream.body().find(c.says), std::string::npos) << stream.body();
+  }
+  // A long document is no reason to refuse: it goes along only as far as it fits.
+  json huge = writing("shorter", "Short enough", "Big", "");
+  json& blocks = huge["context"]["blocks"];
+  for (int i = 0; i < 2000; ++i) blocks.push_back(blocks[0]);
+  for (auto& block : blocks) block["content"][0]["text"] = std::string(100, 'w');
+  provider.script({"Ok"}, Ending::Done);
+  provider.release();
+  OpenStream stream(service.port(), "/api/ai-request", ada.token, huge);
+  stream.read_to_end();
+  EXPECT_EQ(stream.status(), 200u);
+  ASSERT_EQ(provider.requests().size(), 1u);
+  std::string prompt = provider.requests()[0]["messages"][1]["content"];
+  EXPECT_NE(prompt.find("[The rest of the document is left out.]"), std::string::npos);
+  EXPECT_LT(prompt.size(), 64u * 1024);
+}
+
 TEST(AiNotConfigured, AnswersAtOnceInTheUsersLanguage) {
   RunningService service;
   Asker ada = sign_up(service, "Ada");
@@ -306,8 +394,14 @@ TEST(AiNotConfigured, AnswersAtOnceInTheUsersLanguage) {
   OpenStream german(service.port(), "/api/ai-request", jan.token,
                     {{"message", "Hallo?"}, {"action", "shorter"}});
   german.read_to_end();
-  EXPECT_EQ(read_like_client(german.body()).answer,
-            "Der KI-Assistent ist auf diesem Server nicht eingerichtet.");
+  ReadAnswer read = read_like_client(german.body());
+  EXPECT_EQ(read.answer, "Der KI-Assistent ist auf diesem Server nicht eingerichtet.");
+  // The writing tool must not offer to put that line into the document: it is marked as no
+  // answer. A conversation shows it as the assistant's reply.
+  EXPECT_EQ(read.failure, read.answer);
+  OpenStream chat(service.port(), "/api/brain", ada.token, question(c, "Hello?"));
+  chat.read_to_end();
+  EXPECT_EQ(read_like_client(chat.body()).failure, "");
 }
 
 }  // namespace

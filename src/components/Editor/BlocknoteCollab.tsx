@@ -2,8 +2,8 @@ import '@blocknote/mantine/style.css';
 import './editor.css';
 import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
-import { SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
-import { forwardRef, useEffect, useImperativeHandle, useRef, useState } from 'react';
+import { FormattingToolbarController, SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
+import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
@@ -13,6 +13,13 @@ import { useEditorUpload } from '@/hooks/files/use-editor-upload';
 import type { User } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { AiToolContext, type AiToolContextValue } from './ai/ai-context';
+import { selectAndOpenAI, spaceOpensAI } from './ai/ai-selection';
+import { filteredSlashItems, slashMenuItems } from './ai/slash-menu';
+import { AiToolbarWatcher, CustomFormattingToolbarContent } from './ai/toolbar';
+import type { AiEditor, ToolbarMode } from './ai/types';
+import { useAiTool } from './ai/use-ai-tool';
+import './ai/ai-tool.css';
 import { contentReporter } from './content-report';
 import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
@@ -53,9 +60,10 @@ interface LiveEditorProps extends BlocknoteCollabProps {
 }
 
 const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEditor(
-  { id, spaceId, provider, doc, user, isMobile, updateContent },
+  { id, spaceId, provider, doc, user, isMobile, updateContent, title },
   ref,
 ) {
+  const { t } = useTranslation('global');
   const route = useParams();
   // The kit keeps the options it was created with, so it gets one upload function that always
   // calls the current one: making a new editor when the team or space becomes known would throw
@@ -79,6 +87,10 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
     }),
     [provider, doc, user.id, uploadFile],
   );
+
+  const aiEditor = editor as unknown as AiEditor;
+  const [toolbar, setToolbar] = useState<ToolbarMode>('basic');
+  const aiTool = useAiTool({ editor: aiEditor, setToolbar, title });
 
   const { team } = useTeamCurrent();
   const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
@@ -108,6 +120,30 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   const narrow = useNarrowScreen();
   const mobileBar = !!isMobile || narrow;
   const focused = useFocusWithin(containerRef);
+  const ai: AiToolContextValue = useMemo(
+    () => ({ ...aiTool, toolbar, setToolbar, isMobile: mobileBar }),
+    [aiTool, toolbar, mobileBar],
+  );
+
+  // On phones the tool lives in the bottom bar, which goes when the editor loses focus.
+  const closeAi = aiTool.close;
+  useEffect(() => {
+    if (mobileBar && !focused && toolbar === 'ai') closeAi();
+  }, [mobileBar, focused, toolbar, closeAi]);
+
+  // Space at the very start of a line opens the AI tool on a selected blank instead of typing it.
+  useEffect(() => {
+    const container = containerRef.current;
+    if (!container || toolbar !== 'basic') return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!(event.target as HTMLElement | null)?.closest('.ProseMirror') || !spaceOpensAI(event, aiEditor)) return;
+      event.preventDefault();
+      selectAndOpenAI(aiEditor, setToolbar);
+    };
+    container.addEventListener('keydown', onKeyDown, true);
+    return () => container.removeEventListener('keydown', onKeyDown, true);
+  }, [aiEditor, toolbar]);
+
   const wantsContent = !!updateContent;
   useEffect(() => {
     if (!wantsContent) return;
@@ -125,12 +161,23 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
 
   return (
     <div ref={containerRef} id={`doc-${id}`} className="notranslate" translate="no">
-      <BlockNoteView editor={editor} theme={THEME} sideMenu={false} formattingToolbar={!mobileBar}>
-        {mobileBar && focused && <MobileToolbarBar />}
-        <EditorSideMenu />
-        <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
-        <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
-      </BlockNoteView>
+      <AiToolContext.Provider value={ai}>
+        <BlockNoteView editor={editor} theme={THEME} sideMenu={false} formattingToolbar={false} slashMenu={false}>
+          {mobileBar ? (
+            focused && <MobileToolbarBar />
+          ) : (
+            <FormattingToolbarController formattingToolbar={CustomFormattingToolbarContent} />
+          )}
+          {!mobileBar && <AiToolbarWatcher />}
+          <EditorSideMenu />
+          <SuggestionMenuController
+            triggerCharacter="/"
+            getItems={async (query) => filteredSlashItems(slashMenuItems(aiEditor, setToolbar, t), query)}
+          />
+          <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
+          <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
+        </BlockNoteView>
+      </AiToolContext.Provider>
     </div>
   );
 });

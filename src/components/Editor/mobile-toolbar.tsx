@@ -1,6 +1,8 @@
 import { FormattingToolbar, getFormattingToolbarItems, useBlockNoteEditor } from '@blocknote/react';
 import { useEffect, useRef, useState, type MouseEvent, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useAiToolContext } from './ai/ai-context';
+import { AiToolPanel, ToolbarButton } from './ai/toolbar';
 
 export type InsertKind = 'table' | 'image' | 'video' | 'audio' | 'file';
 
@@ -112,6 +114,7 @@ export function MobileToolbarBar() {
   const { t } = useTranslation('global');
   const editor = useBlockNoteEditor();
   const inset = useKeyboardInset();
+  const { toolbar } = useAiToolContext();
   const insert = (kind: InsertKind) => {
     const block = editor.getTextCursorPosition().block;
     editor.insertBlocks([insertedBlock(kind) as never], block, 'after');
@@ -123,14 +126,21 @@ export function MobileToolbarBar() {
       data-testid="mobile-toolbar"
       style={{ bottom: inset, paddingBottom: inset === 0 ? 'env(safe-area-inset-bottom)' : undefined }}
     >
-      <MobileFormattingToolbar>
-        <FormattingToolbar>{getFormattingToolbarItems()}</FormattingToolbar>
-        {INSERTS.map(({ kind, key, fallback }) => (
-          <button key={kind} type="button" className="mobile-toolbar-insert" onClick={() => insert(kind)}>
-            {t(key, fallback)}
-          </button>
-        ))}
-      </MobileFormattingToolbar>
+      {toolbar === 'ai' ? (
+        <AiToolPanel />
+      ) : (
+        <MobileFormattingToolbar>
+          <FormattingToolbar>
+            <ToolbarButton key="aiButton" />
+            {getFormattingToolbarItems()}
+          </FormattingToolbar>
+          {INSERTS.map(({ kind, key, fallback }) => (
+            <button key={kind} type="button" className="mobile-toolbar-insert" onClick={() => insert(kind)}>
+              {t(key, fallback)}
+            </button>
+          ))}
+        </MobileFormattingToolbar>
+      )}
     </div>
   );
 }

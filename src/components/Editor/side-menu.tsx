@@ -10,6 +10,9 @@ import {
 } from '@blocknote/react';
 import { useTranslation } from 'react-i18next';
 import { useCopyLink } from '@/hooks/use-copy-link';
+import { useAiToolContext } from './ai/ai-context';
+import { selectBlockAndOpenAI } from './ai/ai-selection';
+import type { AiEditor } from './ai/types';
 
 interface InlineLike {
   type?: string;
@@ -38,10 +41,26 @@ function BlockMenuItems() {
   const editor = useBlockNoteEditor();
   const block = useExtensionState(SideMenuExtension, { editor, selector: (state) => state?.block }) as BlockLike | undefined;
   const { copyLink } = useCopyLink();
+  const { setToolbar } = useAiToolContext();
   if (!block) return null;
   const first = Array.isArray(block.content) ? (block.content[0] as InlineLike | undefined) : undefined;
   return (
     <>
+      <components.Generic.Menu.Item
+        className="bn-menu-item"
+        icon={<span aria-hidden>🧠</span>}
+        onClick={() => {
+          editor.focus();
+          selectBlockAndOpenAI(editor as unknown as AiEditor, block.id, setToolbar, true);
+        }}
+      >
+        {t('editor.ask_ai', 'Ask AI')}
+      </components.Generic.Menu.Item>
+      <components.Generic.Menu.Item className="bn-menu-item" icon={<span aria-hidden>🎤</span>} disabled>
+        <span title={t('editor.voice_unavailable', 'Dictation is not available yet')}>
+          {t('docs.voice_to_text', 'Voice to Text')}
+        </span>
+      </components.Generic.Menu.Item>
       <components.Generic.Menu.Item className="bn-menu-item" onClick={() => void copyLink(first?.text ?? '', 'text')}>
         {t('editor.copy')}
       </components.Generic.Menu.Item>
@@ -62,7 +81,7 @@ function BlockMenuItems() {
   );
 }
 
-/** The block handle's menu: copy the block's text, duplicate the block, delete it. */
+/** The block handle's menu: ask the AI about the block, dictation (not there yet), copy its text, duplicate it, delete it. */
 export function DragHandleMenuComponent() {
   return (
     <DragHandleMenu>

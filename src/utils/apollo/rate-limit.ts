@@ -45,7 +45,8 @@ export async function handleRateLimitRetry(
     try {
       response = await fetchFn();
     } catch (error) {
-      if (attempt === maxRetries) throw error;
+      // The caller gave up on the request: trying again would only undo that.
+      if (attempt === maxRetries || (error instanceof DOMException && error.name === 'AbortError')) throw error;
       await deps.sleep(baseDelay * 2 ** attempt);
       continue;
     }

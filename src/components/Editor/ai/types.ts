@@ -1,0 +1,5 @@
+import type { EditorSchema } from '../schema';
+
+export type ToolbarMode = 'basic' | 'ai';
+
+export type AiEditor = EditorSchema['BlockNoteEditor'];
