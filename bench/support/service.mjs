@@ -76,8 +76,8 @@ function cookieClient(url) {
 
 /**
  * Starts the service, signs a new member up and in, and gives them a team and a space.
- * `token` is the socket access token; `dataDir` holds its database; `stop()` ends the service
- * and removes its data.
+ * `team` and `space` are their ids; `token` is the socket access token; `dataDir` holds its
+ * database; `stop()` ends the service and removes its data.
  */
 export async function startBenchService(name) {
   const port = await freePort();
@@ -103,13 +103,14 @@ export async function startBenchService(name) {
     { e: email, p: PASSWORD },
   );
   await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', { e: email, p: PASSWORD });
-  await gql('mutation { setTeam(name: "Bench") { id } }');
+  const { setTeam } = await gql('mutation { setTeam(name: "Bench") { id } }');
   const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
   return {
     port,
     pid: child.pid,
     dataDir,
     gql,
+    team: setTeam.id,
     space: setProject.id,
     token: decodeURIComponent(cookies.get('ws-access-token')),
     user: cookies.get('user'),

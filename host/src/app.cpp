@@ -5,30 +5,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 #include "context.hpp"
 #include "dispatch.hpp"
 #include "platform/platform.hpp"
-#include "services/app_info.hpp"
-#include "services/desktop_services.hpp"
-#include "services/updater_service.hpp"
+#include "services/page_commands.hpp"
 #include "updater/updater.hpp"
 
 namespace app {
 namespace {
-
-using ServiceSetup = std::function<void(Dispatcher&, const Context&)>;
-
-// Collects the services in registration order; they are set up once the context exists.
-struct Builder {
-  std::vector<ServiceSetup> services;
-  Builder& plugin(ServiceSetup setup) {
-    services.push_back(std::move(setup));
-    return *this;
-  }
-};
 
 std::string own_program_path() {
   char buf[PATH_MAX];
@@ -50,15 +35,6 @@ updater::UpdaterOptions updater_options(const Context& context) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Builder builder;
-  builder
-      .plugin([](Dispatcher& d, const Context& c) {
-        services::register_updater(d, updater_options(c), services::detached_thread_runner());
-      })
-      .plugin([](Dispatcher& d, const Context&) { services::register_shell(d); })
-      .plugin([](Dispatcher& d, const Context&) { services::register_opener(d); })
-      .plugin([](Dispatcher& d, const Context& c) { services::register_notification(d, c); });
-
   auto from_environment = [](const char* name) {
     const char* value = std::getenv(name);
     return std::string(value ? value : "");
@@ -82,10 +58,8 @@ int main(int argc, char** argv) {
     std::abort();
   }
   Dispatcher dispatcher(context.capabilities);
-  for (const auto& setup : builder.services) setup(dispatcher, context);
-  services::register_app_info(dispatcher, context, platform::framework_version());
-  services::register_windows(dispatcher, context);
-  services::register_events(dispatcher);
+  services::register_page_commands(dispatcher, context, platform::framework_version(),
+                                   updater_options(context), services::detached_thread_runner());
   platform::set_dispatcher(context, dispatcher);
 
   try {

@@ -1,8 +1,8 @@
-// The resolved permission table (fixed at build time) and the check run before every command.
+// Which windows and pages may call the host (fixed at build time), and the check run before
+// every command. Which commands exist, and the scope of their arguments, is the dispatcher's:
+// a command is granted only where it is registered with its handler.
 #pragma once
 
-#include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -22,7 +22,7 @@ struct Grant {
 };
 
 struct CapabilityTable {
-  std::map<std::string, std::vector<Grant>> grants;  // by command name
+  std::vector<Grant> grants;  // each window pattern with each page pattern
 };
 
 struct Decision {
@@ -30,13 +30,12 @@ struct Decision {
   std::string error;
 };
 
-// Every command the page may call, "plugin:<service>|<command>".
-const std::vector<std::string>& granted_commands();
-
 // Throws std::invalid_argument when a pattern does not parse.
 CapabilityTable build_capabilities(const CapabilityConfig& config);
 
+// Whether the caller's window and page are granted the page commands; the refusal names
+// `command`, the window and the page's origin.
 Decision authorise(const CapabilityTable& table, const std::string& command,
-                   const CallContext& caller, const nlohmann::json& args);
+                   const CallContext& caller);
 
 }  // namespace app

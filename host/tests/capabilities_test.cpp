@@ -17,62 +17,7 @@ CapabilityConfig test_config() {
           {"main", "meeting-*"}};
 }
 
-struct Call {
-  const char* name;
-  const char* command;
-  json args;
-  bool grantable;  // allowed wherever the window and the page are
-};
-
 }  // namespace
-
-TEST(Capabilities, DecisionTable) {
-  const auto table = build_capabilities(test_config());
-  const std::vector<std::pair<const char*, bool>> windows = {
-      {"main", true}, {"meeting-x", true}, {"window-1700000000000-abc", false}};
-  // The calling frame's address; the remote iframe sits inside an allowed page but calls from
-  // its own origin.
-  const std::vector<std::pair<const char*, bool>> contexts = {
-      {"brisklane-app://localhost/index.html", true},
-      {"https://acme.brisklane.org/dashboard?x=1", true},
-      {"http://127.0.0.1:3000/meetingroom/1", true},
-      {"https://outside.example/", false},
-      {"https://ads.example/frame.html", false},
-  };
-  const std::vector<Call> calls = {
-      {"granted", "plugin:window|set_badge_count", {{"label", "main"}, {"value", 3}}, true},
-      {"granted create",
-       "plugin:webview|create_webview_window",
-       {{"options", {{"label", "meeting-2"}}}},
-       true},
-      {"not granted", "plugin:window|show", {{"label", "main"}}, false},
-      {"unknown", "plugin:shell|execute", {{"program", "sh"}}, false},
-      {"opener https", "plugin:opener|open_url", {{"url", "https://example.com/a"}}, true},
-      {"opener mailto", "plugin:opener|open_url", {{"url", "mailto:a@example.com"}}, true},
-      {"opener tel", "plugin:opener|open_url", {{"url", "tel:+1555"}}, false},
-      {"opener file", "plugin:opener|open_url", {{"url", "file:///etc/passwd"}}, false},
-      {"opener missing url", "plugin:opener|open_url", json::object(), false},
-      {"shell https", "plugin:shell|open", {{"path", "https://example.com"}}, true},
-      {"shell tel", "plugin:shell|open", {{"path", "tel:5551234"}}, true},
-      {"shell local path", "plugin:shell|open", {{"path", "/usr/bin/xterm"}}, false},
-      {"shell file url", "plugin:shell|open", {{"path", "file:///etc/passwd"}}, false},
-      {"shell trailing newline",
-       "plugin:shell|open",
-       {{"path", "https://example.com\n/bin/sh"}},
-       false},
-  };
-  for (const auto& [label, window_ok] : windows)
-    for (const auto& [url, context_ok] : contexts)
-      for (const auto& call : calls) {
-        auto d = authorise(table, call.command, {label, url}, call.args);
-        bool expected = window_ok && context_ok && call.grantable;
-        EXPECT_EQ(d.allowed, expected)
-            << call.name << " from " << label << " at " << url << ": " << d.error;
-        if (!d.allowed) {
-          EXPECT_NE(d.error.find("not allowed"), std::string::npos);
-        }
-      }
-}
 
 TEST(Capabilities, LookalikeOriginsAreRefused) {
   const auto table = build_capabilities(test_config());
@@ -82,30 +27,28 @@ TEST(Capabilities, LookalikeOriginsAreRefused) {
         "http://acme.brisklane.org/", "https://acme.brisklane.org:8443/",
         "https://evilbrisklane.org/", "https://brisklane.org/", "http://127.0.0.1:3001/",
         "https://127.0.0.1:3000/", "brisklane-app://elsewhere/index.html", "about:blank", ""}) {
-    EXPECT_FALSE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed)
-        << url;
+    EXPECT_FALSE(authorise(table, "plugin:app|version", {"main", url}).allowed) << url;
   }
   for (const char* url :
        {"https://ACME.Brisklane.org/", "https://a.b.brisklane.org:443/x", "http://127.0.0.1:3000"})
-    EXPECT_TRUE(authorise(table, "plugin:app|version", {"main", url}, json::object()).allowed)
-        << url;
+    EXPECT_TRUE(authorise(table, "plugin:app|version", {"main", url}).allowed) << url;
 }
 
-TEST(Capabilities, TableHoldsTheGrantedCommandsOnly) {
-  EXPECT_EQ(granted_commands().size(), 116u);
+TEST(Capabilities, PatternsThatDoNotParseAreRefused) {
   EXPECT_THROW(build_capabilities({"brisklane-app://localhost", {"https://*evil.org/*"}, {"main"}}),
                std::invalid_argument);
 }
 
-TEST(Dispatcher, RefusedCallsRunNothingAndGrantedCallsReachTheirHandler) {
+TEST(Dispatcher, OnlyRegisteredCommandsAreGrantedAndRefusedCallsRunNothing) {
   const auto table = build_capabilities(test_config());
   Dispatcher dispatcher(table);
   int runs = 0;
-  dispatcher.add("plugin:window|set_badge_count",
-                 sync_handler([&](const json& args, const CallContext&) {
-                   ++runs;
-                   return args.at("value");
-                 }));
+  dispatcher.add(
+      "plugin:window|set_badge_count", sync_handler([&](const json& args, const CallContext&) {
+        ++runs;
+        return args.at("value");
+      }),
+      [](const json& args) { return args.value("value", 0) < 0 ? "no negative counts" : ""; });
   dispatcher.add("plugin:window|show", sync_handler([&](const json&, const CallContext&) {
                    ++runs;
                    return json();
@@ -130,21 +73,27 @@ TEST(Dispatcher, RefusedCallsRunNothingAndGrantedCallsReachTheirHandler) {
   const CallContext main{"main", "https://acme.brisklane.org/"};
 
   auto shown = call("plugin:window|show", main, {{"label", "main"}});
-  EXPECT_FALSE(shown.ok);
-  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(shown.ok);
+  EXPECT_EQ(runs, 1);
   auto outside =
       call("plugin:window|set_badge_count", {"main", "https://outside.example/"}, {{"value", 2}});
   EXPECT_FALSE(outside.ok);
-  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(runs, 1);
 
   auto badge = call("plugin:window|set_badge_count", main, {{"value", 2}});
   EXPECT_TRUE(badge.ok);
   EXPECT_EQ(badge.payload, 2);
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(runs, 2);
 
-  auto unsupported = call("plugin:tray|new", main, json::object());
-  EXPECT_FALSE(unsupported.ok);
-  EXPECT_EQ(unsupported.payload, "plugin:tray|new is not supported on this platform");
+  auto scoped = call("plugin:window|set_badge_count", main, {{"value", -1}});
+  EXPECT_FALSE(scoped.ok);
+  EXPECT_EQ(scoped.payload, "plugin:window|set_badge_count not allowed: no negative counts");
+  EXPECT_EQ(runs, 2);
+
+  auto unserved = call("plugin:tray|new", main, json::object());
+  EXPECT_FALSE(unserved.ok);
+  EXPECT_EQ(unserved.payload,
+            "plugin:tray|new not allowed: the command is not granted to any window");
 
   auto failing = call("plugin:app|version", main, json::object());
   EXPECT_FALSE(failing.ok);

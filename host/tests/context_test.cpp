@@ -42,8 +42,7 @@ TEST(Context, ConfigurationThatDoesNotParsePanicsTheStartupThread) {
 TEST(Context, TheMainWindowsOwnOriginIsTrustedWithThePageCommands) {
   auto decide = [](const AppConfig& config, const char* page) {
     auto table = build_capabilities(config.capabilities);
-    return authorise(table, "plugin:notification|is_permission_granted", {"main", page}, {})
-        .allowed;
+    return authorise(table, "plugin:notification|is_permission_granted", {"main", page}).allowed;
   };
   const AppConfig built_in = default_config();
   const AppConfig other_port = default_config({"http://127.0.0.1:4100/", ""});

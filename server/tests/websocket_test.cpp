@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <thread>
+
 #include "support/client_documents.hpp"
 
 #include "support/client.hpp"
@@ -149,6 +155,51 @@ TEST(GraphqlWebSocket, EndingASessionClosesItsSockets) {
             {"payload", {{"authorization", "Bearer " + *d.laptop.cookie("ws-access-token")}}}})
           .dump());
   EXPECT_EQ(stale.wait_close(), 4403);
+}
+
+// Clients on flaky networks drop sockets by the thousand; each one the service keeps costs it a
+// descriptor until it lets go.
+TEST(GraphqlWebSocket, ADroppedSocketIsReleasedAsSoonAsItsEndIsRead) {
+  RunningService service;
+  Member ada = join(service, "ada");
+  // The sockets this process holds, client and service ends alike.
+  auto open_sockets = [] {
+    std::set<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code ec;
+      auto target = std::filesystem::read_symlink(entry.path(), ec).string();
+      if (!ec && target.rfind("socket:", 0) == 0) sockets.insert(target);
+    }
+    return sockets;
+  };
+  const auto before = open_sockets();
+  auto acknowledged = connect(service.port(), ada);
+  subscribe(*acknowledged, "t", "subscription S($team: ID!) { subTask(team: $team) { id } }",
+            {{"team", ada.team}});
+  expect_only_pong(*acknowledged);
+  WsClient never_initialised(service.port(), "/graphql");
+  expect_only_pong(*acknowledged);  // the second socket has been accepted by now
+  std::set<std::string> opened;
+  for (const auto& s : open_sockets())
+    if (!before.count(s)) opened.insert(s);
+  ASSERT_GE(opened.size(), 4u);  // both ends of both sockets
+
+  acknowledged->drop();
+  never_initialised.drop();
+  auto still_open = [&] {
+    auto now = open_sockets();
+    return std::count_if(opened.begin(), opened.end(), [&](auto& s) { return now.count(s) > 0; });
+  };
+  // Well within the ten seconds a socket has to send connection_init, which is what a dropped
+  // socket used to wait for.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (still_open() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(still_open(), 0);
+
+  // The service still serves the member's next socket.
+  auto again = connect(service.port(), ada);
+  expect_only_pong(*again);
 }
 
 TEST(GraphqlWebSocket, RemovalFromATeamClosesTheRemovedMembersSockets) {

@@ -3,8 +3,20 @@
 #include <stdexcept>
 
 #include "services/desktop_services.hpp"
+#include "url.hpp"
 
 namespace app::services {
+namespace {
+
+// Web and mail addresses only: the browser or mail program opens them, nothing else.
+std::string outside_opener_scope(const nlohmann::json& args) {
+  std::string url = text_arg(args, "url");
+  for (const char* allowed : {"https://*", "http://*", "mailto:*"})
+    if (!url.empty() && glob_match(allowed, url)) return {};
+  return "the url is outside the permitted scope of plugin:opener|open_url";
+}
+
+}  // namespace
 
 void launch_default_handler(const std::string& uri) {
   GError* error = nullptr;
@@ -20,7 +32,8 @@ void register_opener(Dispatcher& dispatcher) {
                  sync_handler([](const nlohmann::json& args, const CallContext&) {
                    launch_default_handler(args.at("url").get<std::string>());
                    return nlohmann::json();
-                 }));
+                 }),
+                 outside_opener_scope);
 }
 
 }  // namespace app::services

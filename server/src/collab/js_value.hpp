@@ -41,6 +41,8 @@ struct JsValue {
   std::vector<std::pair<std::u16string, JsValue>> members;  // Object, in a peer's key order
   std::string bytes;                                        // Bytes
 
+  JsValue();
+
   static JsValue undefined() { return {}; }
   static JsValue null();
   static JsValue from_bool(bool value);
@@ -54,6 +56,11 @@ struct JsValue {
   const JsValue* member(std::u16string_view key) const;
   bool truthy() const;
 };
+
+// Defaulted outside the class on purpose: std::pair<std::u16string, JsValue> asks whether
+// JsValue is implicitly default-constructible, and with an implicit constructor clang would
+// have to define it (and so destroy a vector of that same pair) while the pair is incomplete.
+inline JsValue::JsValue() = default;
 
 bool operator==(const JsValue& a, const JsValue& b);
 

@@ -174,10 +174,13 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
     }
   }
 
+  // The timer does not keep the session alive: a socket whose peer has gone is released at
+  // once, not when its longest timer runs out.
   void after(std::chrono::milliseconds delay, std::function<void()> fn) override {
     auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), delay);
-    timer->async_wait([self = shared_from_this(), timer, fn = std::move(fn)](beast::error_code ec) {
-      if (!ec && !self->finished_) fn();
+    timer->async_wait([weak = weak_from_this(), timer, fn = std::move(fn)](beast::error_code ec) {
+      auto self = weak.lock();
+      if (!ec && self && !self->finished_) fn();
     });
   }
 
@@ -264,11 +267,15 @@ class WsSession : public Closable, public WsSink, public std::enable_shared_from
     finish();
   }
 
+  // Lets go of the connection itself too: operations still pending end with an error at once,
+  // and the descriptor is free before the last of them has run.
   void finish() {
     if (finished_) return;
     finished_ = true;
     if (handler_) handler_->on_closed();
     handler_.reset();
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
     shared_.live.erase(shared_from_this());
   }
 

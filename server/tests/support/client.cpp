@@ -138,6 +138,12 @@ WsClient::~WsClient() {
   if (!impl_->closed) impl_->ws.close(websocket::close_code::normal, ec);
 }
 
+void WsClient::drop() {
+  beast::error_code ignored;
+  beast::get_lowest_layer(impl_->ws).socket().close(ignored);
+  impl_->closed = true;
+}
+
 void WsClient::send(const std::string& text) {
   impl_->ws.text(true);
   impl_->ws.write(asio::buffer(text));

@@ -63,6 +63,8 @@ class WsClient {
   // Reads until the server closes; returns its close code (0 if none arrived in time).
   int wait_close(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   std::string accepted_subprotocol() const;
+  // Ends the connection without a closing handshake, as a client whose network went away.
+  void drop();
 
  private:
   struct Impl;
