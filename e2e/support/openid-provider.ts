@@ -1,5 +1,5 @@
 import { createHash, generateKeyPairSync, randomBytes, sign, type KeyObject } from 'node:crypto';
-import { createServer, type IncomingMessage, type Server } from 'node:http';
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 
 /** The person the fake provider signs in, whoever asks. */
@@ -21,6 +21,9 @@ export interface FakeOpenIdProvider {
   setAccount(account: ProviderAccount): void;
   /** How many codes were exchanged, and whether each showed the right PKCE verifier. */
   exchanges: Array<{ verifierMatched: boolean }>;
+  /** What its calendar API lists: calendarList items, and the events items of each calendar. */
+  setCalendars(items: Array<Record<string, unknown>>): void;
+  setEvents(calendarId: string, items: Array<Record<string, unknown>>): void;
   stop(): Promise<void>;
 }
 
@@ -53,11 +56,31 @@ export async function startOpenIdProvider(): Promise<FakeOpenIdProvider> {
   let account: ProviderAccount = { sub: 'sub-1', email: 'someone@example.com', givenName: 'Some', familyName: 'One' };
   const codes = new Map<string, { clientId: string; redirectUri: string; nonce: string; challenge: string }>();
   const exchanges: Array<{ verifierMatched: boolean }> = [];
+  let calendars: Array<Record<string, unknown>> = [];
+  const events = new Map<string, Array<Record<string, unknown>>>();
+  const accessToken = randomBytes(16).toString('hex');
   let issuer = '';
+
+  // Google's calendar API, as far as the service reads it; only this provider's token opens it.
+  const serveCalendar = (request: IncomingMessage, url: URL, response: ServerResponse) => {
+    if (request.headers.authorization !== `Bearer ${accessToken}`) {
+      response.writeHead(401, { 'Content-Type': 'application/json' }).end('{"error":{"code":401}}');
+      return;
+    }
+    const json = (body: unknown) => response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(body));
+    if (url.pathname === '/calendar/v3/users/me/calendarList') return json({ items: calendars });
+    const match = /^\/calendar\/v3\/calendars\/([^/]+)\/events$/.exec(url.pathname);
+    if (match) return json({ items: events.get(decodeURIComponent(match[1])) ?? [] });
+    response.writeHead(404).end();
+  };
 
   const server: Server = createServer((request, response) => {
     void (async () => {
       const url = new URL(request.url ?? '/', issuer);
+      if (url.pathname.startsWith('/calendar/v3/')) {
+        serveCalendar(request, url, response);
+        return;
+      }
       if (url.pathname === '/authorize') {
         const code = randomBytes(16).toString('hex');
         const redirectUri = url.searchParams.get('redirect_uri') ?? '';
@@ -105,9 +128,15 @@ export async function startOpenIdProvider(): Promise<FakeOpenIdProvider> {
           iat: now,
           exp: now + 600,
         });
-        response
-          .writeHead(200, { 'Content-Type': 'application/json' })
-          .end(JSON.stringify({ id_token: token, token_type: 'Bearer' }));
+        response.writeHead(200, { 'Content-Type': 'application/json' }).end(
+          JSON.stringify({
+            id_token: token,
+            token_type: 'Bearer',
+            access_token: accessToken,
+            refresh_token: 'e2e-refresh',
+            expires_in: 3600,
+          }),
+        );
         return;
       }
       response.writeHead(404).end();
@@ -132,11 +161,19 @@ export async function startOpenIdProvider(): Promise<FakeOpenIdProvider> {
       `${issuer}/token`,
       '--google-jwks-uri',
       `${issuer}/jwks`,
+      '--google-calendar-api',
+      `${issuer}/calendar/v3`,
     ],
     setAccount: (next) => {
       account = next;
     },
     exchanges,
+    setCalendars: (items) => {
+      calendars = items;
+    },
+    setEvents: (calendarId, items) => {
+      events.set(calendarId, items);
+    },
     stop: () =>
       new Promise<void>((resolve) => {
         server.closeAllConnections();

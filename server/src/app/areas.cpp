@@ -4,6 +4,7 @@
 
 #include "domain/accounts/resolvers.hpp"
 #include "domain/ai/resolvers.hpp"
+#include "domain/calendars/resolvers.hpp"
 #include "domain/chats/resolvers.hpp"
 #include "domain/docs/resolvers.hpp"
 #include "domain/events/resolvers.hpp"
@@ -42,6 +43,7 @@ constexpr Area kAreas[] = {
     {"files", domain::files::bind_resolvers},
     {"docs", domain::docs::bind_resolvers},
     {"events", domain::events::bind_resolvers},
+    {"calendars", domain::calendars::bind_resolvers},
     {"notifications", domain::notifications::bind_resolvers},
     {"ai", domain::ai::bind_resolvers},
     {"referrals", domain::referrals::bind_resolvers},

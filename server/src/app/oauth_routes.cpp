@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/calendar_import.hpp"
 #include "app/session_cookies.hpp"
 #include "auth/crypto.hpp"
 #include "auth/oauth.hpp"
 #include "auth/oidc_exchange.hpp"
+#include "calendar_sync/google_api.hpp"
+#include "calendar_sync/sealed_token.hpp"
 #include "config/log.hpp"
 #include "domain/accounts/social_sign_in.hpp"
+#include "domain/calendars/sync_store.hpp"
 #include "http/cookies.hpp"
 
 namespace brisklane::app {
@@ -168,6 +172,53 @@ bool is_phone(const std::string& platform) {
   return platform == "ios" || platform == "android";
 }
 
+// A calendar connection goes back to the page it came from, with the reason in `error`; the
+// page shows it.
+http::Response back_with_error(const std::string& redirect_uri, const std::string& why) {
+  return redirect(with_query(redirect_uri, {{"error", why}}));
+}
+
+constexpr const char* kCalendarNotConfigured = "Calendar sync is not configured on this server.";
+
+// Starts connecting a Google calendar for the signed-in user the state names: the sign-in
+// client asks for read access to calendars, offline, so that the service can import them
+// later without the user.
+http::Response start_calendar(GraphqlApp& app, const oauth::Provider& base,
+                              const http::Request& request, const oauth::ClientState& state) {
+  const auto& options = app.services.options;
+  const auto& client = client_for(options, base);
+  if (base.name != "google" || !client.configured())
+    return back_with_error(state.redirect_uri, kCalendarNotConfigured);
+  domain::RequestContext ctx = make_context(app, request);
+  if (!ctx.user_id)
+    return back_with_error(state.redirect_uri,
+                           "Your session has expired. Please try connecting your calendar again.");
+  if (state.user_id != *ctx.user_id)
+    return back_with_error(state.redirect_uri,
+                           "This calendar connection was started for another account.");
+  oauth::Provider provider = configured(base, client);
+  provider.scope = calendar_sync::kCalendarScope;
+  oauth::Flow flow;
+  flow.provider = provider.name;
+  flow.nonce = auth::random_token();
+  flow.verifier = auth::random_token();
+  flow.redirect_uri = state.redirect_uri;
+  flow.expires_at = unix_now() + kFlowLifetimeSeconds;
+  flow.purpose = "calendar";
+  flow.user_id = *ctx.user_id;
+  std::string cookie = oauth::encode_flow(flow);
+  if (cookie.size() > kMaxFlowCookieBytes)
+    return back_with_error(state.redirect_uri, "The calendar connection request is too large.");
+  http::Response r = redirect(oauth::authorization_url(
+      provider, client.client_id, callback_uri(options, request, provider), flow.nonce,
+      oauth::pkce_challenge(flow.verifier),
+      {{"access_type", "offline"}, {"prompt", "consent"}, {"include_granted_scopes", "true"}}));
+  r.headers.emplace_back(
+      "Set-Cookie", http::set_cookie_header(kOAuthFlowCookie, cookie,
+                                            flow_cookie(options, provider, kFlowLifetimeSeconds)));
+  return r;
+}
+
 http::Response start(GraphqlApp& app, const oauth::Provider& base, const http::Request& request) {
   const auto& options = app.services.options;
   auto parsed = oauth::parse_client_state(oauth::query_param(request.query, "state").value_or(""));
@@ -176,9 +227,7 @@ http::Response start(GraphqlApp& app, const oauth::Provider& base, const http::R
   if (!redirect_allowed(options, request, state.redirect_uri))
     return page(400, "Sign-in request refused",
                 "The sign-in state asks to return to an address outside this service.");
-  if (state.auth_type == "calendar")
-    return redirect(with_query(state.redirect_uri,
-                               {{"error", "Calendar sync is not available on this server"}}));
+  if (state.auth_type == "calendar") return start_calendar(app, base, request, state);
   const auto& client = client_for(options, base);
   if (!client.configured()) return not_configured(base);
   oauth::Provider provider = configured(base, client);
@@ -242,6 +291,52 @@ http::Response finish(GraphqlApp& app, const oauth::Provider& provider, const oa
   return r;
 }
 
+// What a calendar connection brought from Google, on the way to the server's thread.
+struct CalendarGrant {
+  oauth::ExchangeOutcome outcome;
+  calendar_sync::CalendarList list;
+};
+
+// After Google vouched for the account and listed its calendars: keep them for the user the
+// flow was started for, on the server's thread.
+http::Response finish_calendar(GraphqlApp& app, const oauth::Flow& flow, CalendarGrant grant,
+                               const calendar_sync::SealingKey& key) {
+  const auto& outcome = grant.outcome;
+  if (!outcome.account) {
+    log::warn("connecting a Google calendar failed: " + outcome.detail);
+    return back_with_error(flow.redirect_uri, outcome.message);
+  }
+  if (!grant.list.calendars) {
+    log::warn("connecting a Google calendar failed: " + grant.list.failure.detail);
+    return back_with_error(flow.redirect_uri,
+                           grant.list.failure.revoked
+                               ? "Google did not allow reading your calendars. Please try again "
+                                 "and allow access to your calendars."
+                               : "Google Calendar could not be reached. Please try again.");
+  }
+  domain::calendars::ConnectedAccount account;
+  account.user_id = flow.user_id;
+  account.subject = outcome.account->subject;
+  account.email = outcome.account->email;
+  account.name = outcome.account->firstname +
+                 (outcome.account->lastname.empty() ? "" : " " + outcome.account->lastname);
+  account.picture = outcome.account->picture;
+  if (!outcome.tokens.refresh_token.empty())
+    account.sealed_refresh = calendar_sync::seal(key, outcome.tokens.refresh_token);
+  account.sealed_access = calendar_sync::seal(key, outcome.tokens.access_token);
+  account.access_expires_at =
+      unix_now() + (outcome.tokens.expires_in > 0 ? outcome.tokens.expires_in : 3600);
+  account.calendars = std::move(*grant.list.calendars);
+  try {
+    domain::calendars::save_connected_account(app.services.db, account);
+  } catch (const std::exception& e) {
+    log::error("saving a connected Google calendar failed: " + std::string(e.what()));
+    return back_with_error(flow.redirect_uri,
+                           "Something went wrong on this server. Please try again.");
+  }
+  return redirect(with_query(flow.redirect_uri, {{"calendar", "1"}}));
+}
+
 void callback(GraphqlApp& app, OAuthRuntime& runtime, const oauth::Provider& base,
               const http::Request& request, http::Respond respond) {
   const auto& options = app.services.options;
@@ -278,14 +373,29 @@ void callback(GraphqlApp& app, OAuthRuntime& runtime, const oauth::Provider& bas
   if (!runtime.used_nonces.emplace(flow->nonce, flow->expires_at).second)
     return answer(page(400, "Sign-in could not be completed",
                        "This sign-in has already been used. Please go back and try again."));
+  const bool calendar = flow->purpose == "calendar";
+  if (calendar) {
+    if (!runtime.calendars || !client.configured())
+      return answer(back_with_error(flow->redirect_uri, kCalendarNotConfigured));
+    // The flow cookie already ties the answer to the browser and user that started it; a
+    // session there now must still be that user's.
+    domain::RequestContext ctx = make_context(app, request);
+    if (ctx.user_id && *ctx.user_id != flow->user_id)
+      return answer(back_with_error(flow->redirect_uri,
+                                    "This calendar connection was started for another account."));
+  }
   if (auto error = param("error"))
-    return answer(
-        page(400, "Sign-in cancelled",
-             provider.title + " did not confirm the sign-in (" + *error + "). Please try again."));
+    return answer(calendar ? back_with_error(flow->redirect_uri,
+                                             "Google did not confirm the calendar connection.")
+                           : page(400, "Sign-in cancelled",
+                                  provider.title + " did not confirm the sign-in (" + *error +
+                                      "). Please try again."));
   auto code = param("code");
   if (!code || code->empty())
-    return answer(page(400, "Sign-in could not be completed",
-                       provider.title + " sent no sign-in code. Please try again."));
+    return answer(calendar ? back_with_error(flow->redirect_uri,
+                                             "Google sent no authorisation code. Please try again.")
+                           : page(400, "Sign-in could not be completed",
+                                  provider.title + " sent no sign-in code. Please try again."));
 
   oauth::CodeExchange exchange{
       provider, client.client_id, client.client_secret, callback_uri(options, request, provider),
@@ -297,6 +407,26 @@ void callback(GraphqlApp& app, OAuthRuntime& runtime, const oauth::Provider& bas
     r.headers.emplace_back("Set-Cookie", clear_cookie);
     respond(std::move(r));
   };
+  if (calendar) {
+    bool queued =
+        runtime.workers.submit([&app, &runtime, exchange = std::move(exchange), flow = *flow, reply,
+                                key = runtime.calendars->key(), api = options.google_calendar_api](
+                                   const std::atomic<bool>& stopping) mutable {
+          CalendarGrant grant;
+          grant.outcome = oauth::exchange_code(exchange, runtime.keys, stopping, unix_now());
+          if (grant.outcome.account)
+            grant.list = calendar_sync::fetch_calendar_list(api, grant.outcome.tokens.access_token,
+                                                            stopping);
+          app.defer([&app, flow = std::move(flow), grant = std::move(grant), key,
+                     reply = std::move(reply)]() mutable {
+            reply(finish_calendar(app, flow, std::move(grant), key));
+          });
+        });
+    if (!queued)
+      answer(back_with_error(flow->redirect_uri,
+                             "This server is busy. Please try connecting your calendar again."));
+    return;
+  }
   bool queued = runtime.workers.submit([&app, &runtime, exchange = std::move(exchange),
                                         flow = *flow, request,
                                         reply](const std::atomic<bool>& stopping) mutable {

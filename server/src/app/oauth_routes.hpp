@@ -15,6 +15,8 @@
 
 namespace brisklane::app {
 
+class CalendarImport;
+
 inline constexpr const char* kOAuthFlowCookie = "oauth-flow";
 
 // What every social sign-in shares: the providers' keys, Apple's minted client secret and
@@ -29,6 +31,8 @@ struct OAuthRuntime {
   // Flows already answered, until they expire, so that a copied flow cookie and state
   // cannot be played again. Touched on the server's thread only.
   std::map<std::string, std::int64_t> used_nonces;
+  // Seals the tokens of connected calendar accounts; null: calendars cannot be connected.
+  CalendarImport* calendars = nullptr;
   WorkerPool workers;  // last, so that it stops before the members its jobs use
 };
 

@@ -8,6 +8,7 @@
 #include "app/ai_routes.hpp"
 #include "app/areas.hpp"
 #include "app/calendar_feed_route.hpp"
+#include "app/calendar_import.hpp"
 #include "app/call_seat_sweep.hpp"
 #include "app/collaboration_runtime.hpp"
 #include "app/file_routes.hpp"
@@ -46,10 +47,11 @@ struct Service::Impl {
   auth::LoginThrottle login_throttle;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
-  std::unique_ptr<OAuthRuntime> oauth;       // after the server: its jobs post to it
-  std::unique_ptr<AiRuntime> ai;             // after the server, for the same reason
-  std::unique_ptr<WebPushRuntime> web_push;  // after the server, for the same reason
-  std::unique_ptr<ReportWriter> reports;     // likewise
+  std::unique_ptr<OAuthRuntime> oauth;              // after the server: its jobs post to it
+  std::unique_ptr<CalendarImport> calendar_import;  // likewise
+  std::unique_ptr<AiRuntime> ai;                    // after the server, for the same reason
+  std::unique_ptr<WebPushRuntime> web_push;         // after the server, for the same reason
+  std::unique_ptr<ReportWriter> reports;            // likewise
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -129,6 +131,17 @@ unsigned short Service::start() {
   GraphqlApp& app = *s.graphql;
   routes.graphql = [&app](const http::Request& r) { return handle_graphql_post(app, r); };
   s.oauth = std::make_unique<OAuthRuntime>(o);
+  s.calendar_import = std::make_unique<CalendarImport>(
+      app, storage::load_signing_key(o.calendar_token_key,
+                                     std::filesystem::path(o.data_dir) / "calendar-token.key"));
+  s.oauth->calendars = s.calendar_import.get();
+  routes.graphql_deferred = [&app, &calendars = *s.calendar_import](const http::Request& r,
+                                                                    http::Respond done) {
+    std::optional<std::string> user;
+    if (reads_calendar_entries(r.body)) user = make_context(app, r).user_id;
+    if (!user) return done(handle_graphql_post(app, r));
+    calendars.refresh_then(*user, [&app, r, done] { done(handle_graphql_post(app, r)); });
+  };
   s.ai = std::make_unique<AiRuntime>(o);
   routes.api_deferred = [&app, &oauth = *s.oauth, &ai = *s.ai](const http::Request& r,
                                                                http::Respond done) {

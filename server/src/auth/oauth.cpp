@@ -102,6 +102,7 @@ ClientStateResult parse_client_state(std::string_view base64) {
       {"redirectUri", &state.redirect_uri}, {"authType", &state.auth_type},
       {"project", &state.project},          {"invited", &state.invited},
       {"updated", &state.updated},          {"platform", &state.platform},
+      {"userId", &state.user_id},
   };
   for (const auto& [name, target] : texts) {
     auto it = parsed.find(name);
@@ -192,23 +193,26 @@ std::optional<std::string> form_param(std::string_view body, std::string_view na
 
 std::string authorization_url(const Provider& provider, const std::string& client_id,
                               const std::string& callback_uri, const std::string& state,
-                              const std::string& code_challenge) {
+                              const std::string& code_challenge, const QueryParams& extra) {
   std::string separator =
       provider.authorization_endpoint.find('?') == std::string::npos ? "?" : "&";
+  std::string more;
+  for (const auto& [name, value] : extra) more += "&" + url_encode(name) + "=" + url_encode(value);
   return provider.authorization_endpoint + separator +
          "response_type=code&client_id=" + url_encode(client_id) +
          "&redirect_uri=" + url_encode(callback_uri) + "&scope=" + url_encode(provider.scope) +
          "&state=" + url_encode(state) + "&nonce=" + url_encode(state) +
          "&code_challenge=" + url_encode(code_challenge) + "&code_challenge_method=S256" +
-         (provider.form_post ? "&response_mode=form_post" : "");
+         (provider.form_post ? "&response_mode=form_post" : "") + more;
 }
 
 std::string encode_flow(const Flow& flow) {
   json query = json::array();
   for (const auto& [k, v] : flow.query_params) query.push_back({k, v});
-  json j{
-      {"p", flow.provider},   {"n", flow.nonce},   {"v", flow.verifier}, {"r", flow.redirect_uri},
-      {"e", flow.expires_at}, {"j", flow.project}, {"f", flow.platform}, {"q", query}};
+  json j{{"p", flow.provider},     {"n", flow.nonce},      {"v", flow.verifier},
+         {"r", flow.redirect_uri}, {"e", flow.expires_at}, {"j", flow.project},
+         {"f", flow.platform},     {"q", query},           {"a", flow.purpose},
+         {"u", flow.user_id}};
   return encode_base64url(j.dump());
 }
 
@@ -227,6 +231,8 @@ std::optional<Flow> decode_flow(std::string_view cookie_value) {
     flow.expires_at = j.at("e").get<std::int64_t>();
     flow.project = j.value("j", "");
     flow.platform = j.value("f", "");
+    flow.purpose = j.value("a", "");
+    flow.user_id = j.value("u", "");
     if (auto q = j.find("q"); q != j.end())
       for (const auto& pair : *q)
         flow.query_params.emplace_back(pair.at(0).get<std::string>(),

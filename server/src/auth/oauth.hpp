@@ -38,6 +38,7 @@ struct ClientState {
   std::string invited;
   std::string updated;  // the invited account being completed
   std::string platform;
+  std::string user_id;  // the signed-in user a calendar connection is for
   QueryParams query_params;
 };
 struct ClientStateResult {
@@ -58,9 +59,10 @@ std::optional<std::string> query_param(std::string_view query, std::string_view 
 // The same for an application/x-www-form-urlencoded body, where '+' stands for a blank.
 std::optional<std::string> form_param(std::string_view body, std::string_view name);
 
+// `extra` parameters are appended as given (e.g. offline access for a calendar connection).
 std::string authorization_url(const Provider& provider, const std::string& client_id,
                               const std::string& callback_uri, const std::string& state,
-                              const std::string& code_challenge);
+                              const std::string& code_challenge, const QueryParams& extra = {});
 
 // What the start endpoint remembers for the callback, in a short-lived HttpOnly cookie.
 struct Flow {
@@ -73,6 +75,9 @@ struct Flow {
   std::string project;
   std::string platform;
   QueryParams query_params;
+  // "calendar" when the flow connects a calendar account for `user_id` instead of signing in.
+  std::string purpose;
+  std::string user_id;
 };
 std::string encode_flow(const Flow& flow);
 std::optional<Flow> decode_flow(std::string_view cookie_value);

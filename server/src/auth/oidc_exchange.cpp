@@ -76,6 +76,9 @@ ExchangeOutcome account_from_claims(const Provider& provider, const json& claims
   account.email = email;
   account.firstname = text_claim(claims, "given_name");
   account.lastname = text_claim(claims, "family_name");
+  account.picture = text_claim(claims, "picture");
+  if (account.picture.rfind("https://", 0) != 0 || account.picture.size() > 2000)
+    account.picture.clear();
   if (account.firstname.empty()) {
     std::string name = text_claim(claims, "name");
     auto blank = name.find(' ');
@@ -136,7 +139,12 @@ ExchangeOutcome exchange_code(const CodeExchange& exchange, JwksCache& keys,
   if (!verified.claims)
     return failed(provider.title + " sent an answer this server cannot trust." + retry,
                   verified.error);
-  return account_from_claims(provider, *verified.claims, exchange.apple_user);
+  ExchangeOutcome outcome = account_from_claims(provider, *verified.claims, exchange.apple_user);
+  outcome.tokens.access_token = text_claim(tokens, "access_token");
+  outcome.tokens.refresh_token = text_claim(tokens, "refresh_token");
+  if (auto it = tokens.find("expires_in"); it != tokens.end() && it->is_number_integer())
+    outcome.tokens.expires_in = it->get<std::int64_t>();
+  return outcome;
 }
 
 }  // namespace brisklane::auth::oauth

@@ -27,6 +27,15 @@ struct VerifiedAccount {
   std::string email;  // lower case
   std::string firstname;
   std::string lastname;
+  std::string picture;  // an image address, or empty
+};
+
+// What the token endpoint handed over besides the ID token; kept only for a calendar
+// connection, never logged.
+struct GrantedTokens {
+  std::string access_token;
+  std::string refresh_token;
+  std::int64_t expires_in = 0;  // seconds; 0 when not stated
 };
 
 struct ExchangeOutcome {
@@ -34,6 +43,7 @@ struct ExchangeOutcome {
   std::string message;           // for the visitor when it failed
   std::string detail;            // for the log; never a token, code or secret
   bool account_refused = false;  // the provider answered, but the account does not qualify
+  GrantedTokens tokens;
 };
 
 // Posts the code to the token endpoint (with the PKCE verifier), verifies the returned ID

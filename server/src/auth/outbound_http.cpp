@@ -114,6 +114,11 @@ Answer get(const std::string& url, const std::atomic<bool>& cancel, const Limits
   return perform(url, nullptr, cancel, limits);
 }
 
+Answer get(const std::string& url, const std::vector<std::string>& headers,
+           const std::atomic<bool>& cancel, const Limits& limits) {
+  return perform(url, nullptr, cancel, limits, headers);
+}
+
 Answer post_form(const std::string& url, const std::string& form_body,
                  const std::atomic<bool>& cancel, const Limits& limits) {
   return perform(url, &form_body, cancel, limits);

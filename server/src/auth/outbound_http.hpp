@@ -23,6 +23,9 @@ bool address_allowed(const std::string& url);
 
 // `cancel` set from another thread ends the transfer early (the service is stopping).
 Answer get(const std::string& url, const std::atomic<bool>& cancel, const Limits& limits = {});
+// A GET with the given header lines ("Authorization: Bearer …").
+Answer get(const std::string& url, const std::vector<std::string>& headers,
+           const std::atomic<bool>& cancel, const Limits& limits = {});
 Answer post_form(const std::string& url, const std::string& form_body,
                  const std::atomic<bool>& cancel, const Limits& limits = {});
 // A POST of raw bytes with the given header lines ("Name: value").

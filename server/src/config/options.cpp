@@ -214,6 +214,22 @@ const std::vector<OptionSpec>& specs() {
          o.google.client_secret = v;
          return true;
        }},
+      {"google-calendar-api", "BRISKLANE_GOOGLE_CALENDAR_API", "URL",
+       "base address of the Google Calendar API that connected calendars are imported from "
+       "(default: Google's own)",
+       [](Options& o, const std::string& v) {
+         o.google_calendar_api = v;
+         while (!o.google_calendar_api.empty() && o.google_calendar_api.back() == '/')
+           o.google_calendar_api.pop_back();
+         return provider_address(v);
+       }},
+      {"calendar-token-key", "BRISKLANE_CALENDAR_TOKEN_KEY", "TEXT",
+       "key that seals connected calendar accounts' tokens in storage; give every node of one "
+       "service the same (default: a key made on first start in the data folder)",
+       [](Options& o, const std::string& v) {
+         o.calendar_token_key = v;
+         return true;
+       }},
       {"apple-client-id", "BRISKLANE_APPLE_CLIENT_ID", "ID",
        "Services ID for signing in with Apple (off when unset)",
        [](Options& o, const std::string& v) {

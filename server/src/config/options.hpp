@@ -88,6 +88,10 @@ struct Options {
   SmtpSettings smtp;
   OAuthClient google;
   OAuthClient apple;
+  // Calendar import through the Google sign-in client: the calendar API's base address, and the
+  // key that seals the accounts' tokens in storage (empty: a key made once in the data folder).
+  std::string google_calendar_api = "https://www.googleapis.com/calendar/v3";
+  std::string calendar_token_key;
   // Signs the referral widget's tokens (HS512); empty: referrals are off.
   std::string referral_secret;
   // Signs stored files' addresses; empty: a key made once and kept in the data folder.

@@ -185,8 +185,13 @@ void route_http(const ServerSettings& settings, const Routes& routes, const Requ
       !checks_cross_site_posts_itself(settings, req)) {
     return done(error_response(403, "Cross-site request refused"));
   }
-  if (is_api_path(req.path) && routes.api_deferred) {
-    return routes.api_deferred(req, [&settings, origin, host, done](Response res) {
+  const DeferredHttpRoute* deferred =
+      is_api_path(req.path) && routes.api_deferred ? &routes.api_deferred
+      : is_graphql_path(req.path) && req.method == "POST" && routes.graphql_deferred
+          ? &routes.graphql_deferred
+          : nullptr;
+  if (deferred) {
+    return (*deferred)(req, [&settings, origin, host, done](Response res) {
       add_cors(settings, origin, host, res);
       done(std::move(res));
     });

@@ -133,13 +133,14 @@ using WsRoute = std::function<WsAcceptance(const Request&)>;
 using StreamRoute = std::function<StreamAcceptance(const Request&)>;
 
 struct Routes {
-  HttpRoute graphql;               // POST / and /graphql
-  HttpRoute api;                   // anything under /api/
-  DeferredHttpRoute api_deferred;  // when set, takes /api/ in place of `api`
-  WsRoute graphql_ws;              // /graphql
-  WsRoute collaboration_ws;        // /collaboration/<room>
-  HttpRoute files;                 // GET and HEAD under /files/
-  StreamRoute file_upload;         // PUT under /files/, its body streamed
+  HttpRoute graphql;                   // POST / and /graphql
+  DeferredHttpRoute graphql_deferred;  // when set, takes those POSTs in place of `graphql`
+  HttpRoute api;                       // anything under /api/
+  DeferredHttpRoute api_deferred;      // when set, takes /api/ in place of `api`
+  WsRoute graphql_ws;                  // /graphql
+  WsRoute collaboration_ws;            // /collaboration/<room>
+  HttpRoute files;                     // GET and HEAD under /files/
+  StreamRoute file_upload;             // PUT under /files/, its body streamed
 };
 
 struct ServerSettings {

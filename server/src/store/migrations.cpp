@@ -539,6 +539,33 @@ CREATE TABLE videocall_guests (
   PRIMARY KEY (videocall_id, guest_id)
 );
 )sql"},
+      {20, "calendar accounts from Google", R"sql(
+-- A connected Google account keeps its grant sealed (credentials: the refresh token;
+-- access_token: the current one) and the reason its last import failed, shown to its owner.
+-- A feature account (tasks, meetings) is a built-in feed the owner turns on or off.
+ALTER TABLE calendar_accounts ADD COLUMN subject TEXT;
+ALTER TABLE calendar_accounts ADD COLUMN feature TEXT;
+ALTER TABLE calendar_accounts ADD COLUMN active INTEGER;
+ALTER TABLE calendar_accounts ADD COLUMN access_token TEXT;
+ALTER TABLE calendar_accounts ADD COLUMN access_expires_at INTEGER;
+ALTER TABLE calendar_accounts ADD COLUMN error TEXT;
+ALTER TABLE calendar_accounts ADD COLUMN created_at TEXT;
+CREATE INDEX calendar_accounts_user ON calendar_accounts(user_id);
+CREATE UNIQUE INDEX calendar_accounts_google ON calendar_accounts(user_id, subject)
+  WHERE type = 'google';
+CREATE UNIQUE INDEX calendar_accounts_feature ON calendar_accounts(user_id, feature)
+  WHERE type = 'feature';
+-- When the calendar's events were last imported; NULL: import on the next read.
+ALTER TABLE calendars ADD COLUMN fetched_at INTEGER;
+CREATE UNIQUE INDEX calendars_account_googleid ON calendars(account_id, googleid);
+-- The imported events of a calendar, replaced whole at each import.
+CREATE TABLE calendar_entries (
+  calendar_id TEXT NOT NULL REFERENCES calendars(id) ON DELETE CASCADE,
+  title TEXT, description TEXT, location TEXT,
+  starts_at TEXT NOT NULL, ends_at TEXT NOT NULL
+);
+CREATE INDEX calendar_entries_calendar ON calendar_entries(calendar_id, starts_at);
+)sql"},
   };
   return list;
 }

@@ -46,7 +46,9 @@ const Exemption kExemptions[] = {
     {"setTeam", "takes no identifier: creates a team of the caller"},
     {"renewCalendarFeed", "takes no identifier: the caller's own calendar feed"},
     {"revokeCalendarFeed", "takes no identifier: the caller's own calendar feed"},
-    {"selectCalendar", "takes no identifier: a calendar of the caller's own accounts"},
+    {"selectCalendar",
+     "names its calendar in a text argument, among the caller's own accounts only; another "
+     "user's calendar answers as an unknown one (calendar sync tests)"},
     {"readNotifications", "takes no identifier: the caller's own notifications"},
     {"setAiConversation", "takes no identifier: creates a conversation of the caller"},
     {"disconnectGithubInstallation", "takes no identifier: installations of the caller's team"},
@@ -233,6 +235,7 @@ const std::pair<const char*, const char*> kOwnerReachesNothing[] = {
     {"getFiles(project)", "lists the files outside folders and tasks"},
     {"getSearch(space)", "needs a search text"},
     {"getReports(project)", "the seeded team has no daily report"},
+    {"syncFeatureCalendar(sync)", "the seeded account is a Google account, not a feature feed"},
 };
 
 bool owner_reaches_nothing(const std::string& label) {

@@ -43,7 +43,7 @@ SeededTeam::SeededTeam(InProcessService& s) {
                            "setting",        "calendar",     "installation",
                            "speech",         "task_message", "room_message",
                            "folder_wall",    "task_file",    "privat_file",
-                           "subfolder",      "room_event"})
+                           "subfolder",      "room_event",   "google_calendar"})
     id[kind] = store::new_id();
   const auto& k = id;
   s.sql("INSERT INTO state_types (id, project_id, value, position) VALUES (?, ?, ?, 9)",
@@ -129,6 +129,10 @@ SeededTeam::SeededTeam(InProcessService& s) {
       "'google', ?, ?, ?)",
       {k.at("calendar"), ada, marked("calendar") + "@example.test", marked("calendar"),
        marked("credentials")});
+  s.sql("INSERT INTO calendars (id, account_id, googleid, title, selected) VALUES (?, ?, ?, ?, 1)",
+        {k.at("google_calendar"), k.at("calendar"), marked("googleid"), marked("google-calendar")});
+  s.sql("INSERT INTO calendar_entries (calendar_id, title, starts_at, ends_at) VALUES (?, ?, ?, ?)",
+        {k.at("google_calendar"), marked("calendar-entry"), kWhen, kWhen});
   s.sql(
       "INSERT INTO github_installations (id, team_id, installation_id, account_login, "
       "issues_project_id, created_at, updated_at) VALUES (?, ?, 1, ?, ?, ?, ?)",

@@ -264,17 +264,6 @@ TEST_F(SocialSignIn, APhoneGetsTheSessionInTheAddressForTheApp) {
   EXPECT_EQ(query.find("stale"), std::string::npos);
 }
 
-TEST_F(SocialSignIn, ACalendarConnectionIsAnsweredAsNotAvailable) {
-  HttpResult r = http_request(
-      service.port(), "GET",
-      "/api/oauth/google/start?state=" +
-          state_for({{"authType", "calendar"}, {"redirectUri", "http://brisklane.test/calendar"}}));
-  ASSERT_EQ(r.status, 302u);
-  std::string location = r.header("location");
-  EXPECT_EQ(location.rfind("http://brisklane.test/calendar?error=", 0), 0u) << location;
-  EXPECT_EQ(cookie_value(r, "oauth-flow"), "");
-}
-
 TEST_F(SocialSignIn, StoppingOrHangingUpWhileTheProviderThinksIsHarmless) {
   // The browser hangs up before the answer: the answer finds no one and the service goes on.
   Started started = start(service, "google", kDesktopState);

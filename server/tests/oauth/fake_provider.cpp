@@ -49,8 +49,8 @@ std::string digest_sign(const std::string& data, const auth::jwt::Key& key) {
 
 std::map<std::string, std::string> form_fields(const std::string& body) {
   std::map<std::string, std::string> out;
-  for (const char* name :
-       {"grant_type", "code", "redirect_uri", "client_id", "client_secret", "code_verifier"})
+  for (const char* name : {"grant_type", "code", "redirect_uri", "client_id", "client_secret",
+                           "code_verifier", "refresh_token"})
     if (auto v = oauth::form_param(body, name)) out[name] = *v;
   return out;
 }
@@ -170,6 +170,7 @@ http::Response FakeProvider::serve(const http::Request& request) {
     r.body = jwks_of(keys_);
     return r;
   }
+  if (request.path.rfind("/api/calendar/v3/", 0) == 0) return serve_calendar(request);
   if (request.path != "/api/token" || request.method != "POST") {
     r.status = 404;
     return r;
@@ -179,6 +180,16 @@ http::Response FakeProvider::serve(const http::Request& request) {
   if (status_ != 0) {
     r.status = status_;
     r.body = body_;
+    return r;
+  }
+  if (fields["grant_type"] == "refresh_token") {
+    if (revoked_ || fields["refresh_token"] != "provider-refresh") {
+      r.status = 400;
+      r.body = R"({"error":"invalid_grant"})";
+      return r;
+    }
+    access_token_ = "provider-access-" + std::to_string(++renewals_);
+    r.body = json{{"access_token", access_token_}, {"expires_in", 3600}}.dump();
     return r;
   }
   json claims{{"iss", kIssuer},
@@ -191,10 +202,71 @@ http::Response FakeProvider::serve(const http::Request& request) {
               {"iat", std::time(nullptr)},
               {"exp", std::time(nullptr) + 600}};
   claims.update(claims_);
-  r.body = json{{"access_token", "provider-access"},
+  r.body = json{{"access_token", access_token_},
+                {"refresh_token", "provider-refresh"},
+                {"expires_in", 3600},
                 {"token_type", "Bearer"},
                 {"id_token", sign_rs256({{"alg", "RS256"}, {"kid", "rsa-1"}}, claims, keys_.rsa)}}
                .dump();
+  return r;
+}
+
+void FakeProvider::set_calendars(const json& items) {
+  std::lock_guard lock(mutex_);
+  calendars_ = items;
+}
+
+void FakeProvider::set_events(const std::string& googleid, const json& items) {
+  std::lock_guard lock(mutex_);
+  events_[googleid] = items;
+}
+
+void FakeProvider::expire_access() {
+  std::lock_guard lock(mutex_);
+  access_token_ = "expired";
+}
+
+void FakeProvider::revoke() {
+  std::lock_guard lock(mutex_);
+  revoked_ = true;
+  access_token_ = "revoked";
+}
+
+int FakeProvider::event_requests() const {
+  std::lock_guard lock(mutex_);
+  return event_requests_;
+}
+
+std::pair<std::string, std::string> FakeProvider::last_window() const {
+  std::lock_guard lock(mutex_);
+  return last_window_;
+}
+
+// Called with the mutex held.
+http::Response FakeProvider::serve_calendar(const http::Request& request) {
+  http::Response r;
+  if (request.header("authorization") != "Bearer " + access_token_) {
+    r.status = 401;
+    r.body = R"({"error":{"code":401,"message":"Invalid Credentials"}})";
+    return r;
+  }
+  if (request.path == "/api/calendar/v3/users/me/calendarList") {
+    r.body = json{{"items", calendars_}}.dump();
+    return r;
+  }
+  const std::string prefix = "/api/calendar/v3/calendars/", suffix = "/events";
+  if (request.path.size() > prefix.size() + suffix.size() &&
+      request.path.compare(request.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    ++event_requests_;
+    std::string id =
+        request.path.substr(prefix.size(), request.path.size() - prefix.size() - suffix.size());
+    last_window_ = {oauth::query_param(request.query, "timeMin").value_or(""),
+                    oauth::query_param(request.query, "timeMax").value_or("")};
+    auto it = events_.find(id);
+    r.body = json{{"items", it == events_.end() ? json::array() : it->second}}.dump();
+    return r;
+  }
+  r.status = 404;
   return r;
 }
 

@@ -54,8 +54,21 @@ class FakeProvider {
 
   const TestKeys& keys() const { return keys_; }
 
+  // Google's calendar API beside the token endpoint, under /api/calendar/v3. Access tokens are
+  // checked: only the one handed out last is accepted.
+  void set_calendars(const nlohmann::json& items);                            // calendarList items
+  void set_events(const std::string& googleid, const nlohmann::json& items);  // events items
+  // The access token stops working (as when it expires); a renewal gives a new one.
+  void expire_access();
+  // The user revoked the grant: renewals answer invalid_grant and tokens stop working.
+  void revoke();
+  int event_requests() const;
+  // timeMin and timeMax of the last events request.
+  std::pair<std::string, std::string> last_window() const;
+
  private:
   http::Response serve(const http::Request& request);
+  http::Response serve_calendar(const http::Request& request);
 
   TestKeys keys_;
   mutable std::mutex mutex_;
@@ -64,6 +77,13 @@ class FakeProvider {
   std::string body_;
   std::vector<std::map<std::string, std::string>> token_requests_;
   int jwks_fetches_ = 0;
+  nlohmann::json calendars_ = nlohmann::json::array();
+  std::map<std::string, nlohmann::json> events_;
+  std::string access_token_ = "provider-access";
+  int renewals_ = 0;
+  bool revoked_ = false;
+  int event_requests_ = 0;
+  std::pair<std::string, std::string> last_window_;
   std::chrono::milliseconds delay_{0};
   std::unique_ptr<http::Server> server_;
   std::thread thread_;

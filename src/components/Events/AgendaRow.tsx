@@ -4,7 +4,7 @@ import { clockText, durationDiff, entryEnd, entryStart } from '@/js/utils';
 import { useDashboardStore } from '@/components/stores';
 import { useDialog } from '@/tessera';
 import { guestListsOf, useEventActions } from '@/hooks/events';
-import { ENTRY_COLORS, entryKind } from './labels';
+import { ENTRY_COLORS, entryKind, tint } from './labels';
 
 export type AgendaEntry = (EventType | EventCalendar) & { id?: string };
 
@@ -71,7 +71,7 @@ export function AgendaRow({ entry, userId, calendarColor }: AgendaRowProps) {
     <li
       className="bl-agenda-row"
       data-testid="agenda-row"
-      style={{ opacity: past || rejected ? 0.4 : 1, background: `${color}18` }}
+      style={{ opacity: past || rejected ? 0.4 : 1, background: tint(color) }}
       onClick={open}
     >
       <span className="bl-agenda-bar" style={{ background: color }} />

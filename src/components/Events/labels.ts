@@ -29,3 +29,10 @@ export function entryKind(entry: { calendar?: string | null; type?: string | nul
   if (entry.type === 'Event') return 'event';
   return 'external';
 }
+
+/** The entry colour at the light alpha of tinted backgrounds ("18" of 255 for hex colours). */
+export function tint(color: string): string {
+  const rgb = /^rgb\((\d+),\s*(\d+),\s*(\d+)\)$/.exec(color);
+  if (rgb) return `rgba(${rgb[1]}, ${rgb[2]}, ${rgb[3]}, ${(0x18 / 255).toFixed(3)})`;
+  return `${color}18`;
+}

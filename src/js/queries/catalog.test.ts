@@ -174,9 +174,6 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Rows by area read better than one name a line.
 // prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
-  // Calendar sync with outside calendars.
-  'GET_CALENDARS', 'GET_CALENDAR_ACCOUNTS', 'SET_FEATURE_CALENDAR', 'SELECT_CALENDAR',
-  'REMOVE_CALENDAR_ACCOUNT',
   // Dictation.
   'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION',
   // GitHub integration.

@@ -150,6 +150,7 @@ const calendarAccountFields = `
   feature
   type
   active
+  error
 `;
 
 export const GET_CALENDAR_ACCOUNTS = gql`

@@ -70,6 +70,8 @@ export interface CalendarAccount {
   picture?: Maybe<string>;
   feature?: Maybe<'tasks' | 'meetings' | (string & {})>;
   active?: Maybe<boolean>;
+  /** Why the last import of the account's calendars failed. */
+  error?: Maybe<string>;
 }
 
 /** A synchronised external calendar. Its access token stays with the service. */

@@ -90,13 +90,6 @@ json get_events_tasks(const ResolveInfo& info) {
                {me, *team, kMaxTaskEntries}));
 }
 
-// Entries of connected outside calendars. None is connected while calendar import is not
-// configured, so the list is empty rather than an error the agenda would show every time.
-json get_events_calendar(const ResolveInfo& info) {
-  caller_of(info);
-  return json::array();
-}
-
 SubscriptionSource open_sub_event(RequestContext& ctx, const json&) {
   const std::string& me = require_user(ctx);
   if (!current_team_of(ctx.services->db, me)) throw forbidden("You do not belong to a team");
@@ -110,7 +103,6 @@ void bind_resolvers(Binder& area) {
   area.field("Query", "getEvents", get_events);
   area.field("Query", "getEvent", get_event);
   area.field("Query", "getEventsTasks", get_events_tasks);
-  area.field("Query", "getEventsCalendar", get_events_calendar);
   area.field("Mutation", "setEvent", set_event);
   area.field("Mutation", "ediEvent", edi_event);
   area.field("Mutation", "delEvent", del_event);

@@ -17,6 +17,7 @@ const NewStory = lazyWithRetry(() => import('@/components/stories/NewStory'));
 const Phone = lazyWithRetry(() => import('./Phone'));
 const Embeded = lazyWithRetry(() => import('./Embeded'));
 const EventDialog = lazyWithRetry(() => import('@/components/Events/EventDialog'));
+const SyncCalendar = lazyWithRetry(() => import('@/components/Events/SyncCalendar'));
 const Search = lazyWithRetry(() => import('./Search/Search'));
 const Onboarding = lazyWithRetry(() => import('./Onboarding/Onboarding'));
 const TaskView = lazyWithRetry(() => import('./TaskView'));
@@ -68,6 +69,8 @@ function CurrentModal() {
           onClose={close}
         />
       );
+    case 'syncCalendar':
+      return <SyncCalendar onClose={close} />;
     case 'search':
       return <Search />;
     case 'welcomeuser':
@@ -77,8 +80,6 @@ function CurrentModal() {
       // Another task remounts the view, so that no draft or field of the last one carries over.
       return <TaskView key={`task-${payload?.id ?? 'new'}`} payload={payload} />;
     }
-    // The calendar-sync dialog is not in this client yet:
-    // their type opens nothing rather than failing.
     default:
       return null;
   }

@@ -47,6 +47,9 @@ export const typePolicies: TypePolicies = {
         keyArgs: ['aiconversation'],
         merge: (_existing: unknown, incoming: unknown) => incoming,
       },
+      // The caller's calendar accounts and calendars come whole: they replace what was held.
+      getCalendarAccounts: { merge: (_existing: unknown, incoming: unknown) => incoming },
+      getCalendars: { merge: (_existing: unknown, incoming: unknown) => incoming },
       // A new page of a column replaces it; paging arguments never split the list.
       getTasksNew: {
         keyArgs: ['project', 'stateProject', 'assignees', 'duedate'],
