@@ -183,6 +183,17 @@ constexpr const char* kCalendarNotConfigured = "Calendar sync is not configured 
 // Starts connecting a Google calendar for the signed-in user the state names: the sign-in
 // client asks for read access to calendars, offline, so that the service can import them
 // later without the user.
+// A flow just started with this provider: fresh secrets, back to the page, short-lived.
+oauth::Flow new_flow(const oauth::Provider& provider, const std::string& redirect_uri) {
+  oauth::Flow flow;
+  flow.provider = provider.name;
+  flow.nonce = auth::random_token();
+  flow.verifier = auth::random_token();
+  flow.redirect_uri = redirect_uri;
+  flow.expires_at = unix_now() + kFlowLifetimeSeconds;
+  return flow;
+}
+
 http::Response start_calendar(GraphqlApp& app, const oauth::Provider& base,
                               const http::Request& request, const oauth::ClientState& state) {
   const auto& options = app.services.options;
@@ -198,12 +209,7 @@ http::Response start_calendar(GraphqlApp& app, const oauth::Provider& base,
                            "This calendar connection was started for another account.");
   oauth::Provider provider = configured(base, client);
   provider.scope = calendar_sync::kCalendarScope;
-  oauth::Flow flow;
-  flow.provider = provider.name;
-  flow.nonce = auth::random_token();
-  flow.verifier = auth::random_token();
-  flow.redirect_uri = state.redirect_uri;
-  flow.expires_at = unix_now() + kFlowLifetimeSeconds;
+  oauth::Flow flow = new_flow(provider, state.redirect_uri);
   flow.purpose = "calendar";
   flow.user_id = *ctx.user_id;
   std::string cookie = oauth::encode_flow(flow);
@@ -232,12 +238,7 @@ http::Response start(GraphqlApp& app, const oauth::Provider& base, const http::R
   if (!client.configured()) return not_configured(base);
   oauth::Provider provider = configured(base, client);
 
-  oauth::Flow flow;
-  flow.provider = provider.name;
-  flow.nonce = auth::random_token();
-  flow.verifier = auth::random_token();
-  flow.redirect_uri = state.redirect_uri;
-  flow.expires_at = unix_now() + kFlowLifetimeSeconds;
+  oauth::Flow flow = new_flow(provider, state.redirect_uri);
   flow.project = state.project == "overview" ? "" : state.project;
   flow.platform = state.platform;
   flow.query_params = state.query_params;

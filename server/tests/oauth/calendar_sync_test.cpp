@@ -6,6 +6,7 @@
 #include "auth/oauth.hpp"
 #include "http/cookies.hpp"
 #include "oauth/fake_provider.hpp"
+#include "oauth/flow_steps.hpp"
 #include "support/client.hpp"
 #include "support/service_fixture.hpp"
 
@@ -18,17 +19,6 @@ namespace {
 using Json = brisklane::testing::json;
 
 const char* const kPage = "http://brisklane.test/overview";
-
-std::string state_for(const Json& content) {
-  return http::uri_encode_component(oauth::encode_base64url(content.dump()));
-}
-
-std::string cookie_value(const HttpResult& r, const std::string& name) {
-  for (const auto& c : r.set_cookies())
-    if (c.rfind(name + "=", 0) == 0)
-      return c.substr(name.size() + 1, c.find(';') - name.size() - 1);
-  return {};
-}
 
 std::string query_of(const std::string& location) {
   auto q = location.find('?');

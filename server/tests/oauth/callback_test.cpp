@@ -8,6 +8,7 @@
 #include "auth/oauth.hpp"
 #include "http/cookies.hpp"
 #include "oauth/fake_provider.hpp"
+#include "oauth/flow_steps.hpp"
 #include "support/client.hpp"
 #include "support/service_fixture.hpp"
 
@@ -25,17 +26,6 @@ void point_at(config::OAuthClient& client, const FakeProvider& provider) {
   client.authorization_endpoint = provider.address("/api/authorize");
   client.token_endpoint = provider.address("/api/token");
   client.jwks_uri = provider.address("/api/jwks");
-}
-
-std::string state_for(const Json& content) {
-  return http::uri_encode_component(oauth::encode_base64url(content.dump()));
-}
-
-std::string cookie_value(const HttpResult& r, const std::string& name) {
-  for (const auto& c : r.set_cookies())
-    if (c.rfind(name + "=", 0) == 0)
-      return c.substr(name.size() + 1, c.find(';') - name.size() - 1);
-  return {};
 }
 
 std::string cookie_line(const HttpResult& r, const std::string& name) {
