@@ -458,7 +458,8 @@ describe('task view', () => {
     await openTaskView(page, 'Launch');
 
     // The description is the task's collaborative document: it is there again after a reload.
-    const editor = taskView(page).locator('[contenteditable="true"]').first();
+    // The task's chat has an editor of its own beside it, often ready first.
+    const editor = taskView(page).getByTestId('task-description').locator('[contenteditable="true"]');
     await editor.waitFor({ timeout: 20_000 });
     await editor.click();
     await page.keyboard.type('Book the venue');

@@ -19,6 +19,12 @@ import type { ComposeEditorHandle, ComposeEditorProps } from './types';
 
 const MENU_OPEN_DELAY_MS = 50;
 const FOCUS_DELAY_MS = 100;
+
+/** Whether the element takes typed text: a field or an editable area. */
+const isWritingIn = (element: Element | null) =>
+  element instanceof HTMLInputElement ||
+  element instanceof HTMLTextAreaElement ||
+  (element instanceof HTMLElement && element.isContentEditable);
 const EMPTY: MessageBlock[] = [{ type: 'paragraph' }];
 
 function ComposeToolbar() {
@@ -68,7 +74,10 @@ const ComposeEditor = forwardRef<ComposeEditorHandle, ComposeEditorProps>(functi
   const menus = useMentionMenus(editor, spaceId, !!team?.brainMention);
 
   useEffect(() => {
-    const timer = setTimeout(() => editor.focus(), FOCUS_DELAY_MS);
+    const timer = setTimeout(() => {
+      // A chat opened beside other writing (a task's description, say) leaves the caret there.
+      if (!isWritingIn(document.activeElement)) editor.focus();
+    }, FOCUS_DELAY_MS);
     return () => clearTimeout(timer);
   }, [editor]);
 
