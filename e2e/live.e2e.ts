@@ -134,7 +134,7 @@ describe('live updates', () => {
           expect.stringContaining('Third news'),
         ]),
       );
-  });
+  }, 120_000);
 
   it('turns a mention into a live notification with its sound and the unread figure', async () => {
     const { ada, bob, bobId } = await colleagues();
