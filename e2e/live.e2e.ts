@@ -99,12 +99,16 @@ describe('live updates', () => {
     const { getUser } = await gql<{ getUser: { id: string } }>(ada, '{ getUser { id } }');
     const space = await newSpace(ada, 'Standup', [getUser.id, bobId]);
 
-    // Bob's socket runs through a route the test can cut and hold shut.
+    // Bob's socket runs through a route the test can cut. While it is down, a reconnection
+    // meets a socket that never answers, as behind a dead network; closing that one when the
+    // network is back lets the client retry after its shortest wait instead of a back-off
+    // grown by refusals.
     let current: WebSocketRoute | undefined;
+    let unanswered: WebSocketRoute | undefined;
     let down = false;
     await bob.routeWebSocket(/\/graphql/, (socket) => {
       if (down) {
-        void socket.close({ code: 1001 });
+        unanswered = socket;
         return;
       }
       current = socket;
@@ -124,6 +128,7 @@ describe('live updates', () => {
       });
     expect(await messages()).toEqual([]);
     down = false;
+    await unanswered?.close({ code: 1001 });
 
     await expect
       .poll(messages, { timeout: 40_000 })

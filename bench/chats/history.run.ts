@@ -1,7 +1,7 @@
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { gql, registeredAccount, sharedServiceAndBrowser, signIn } from '../../e2e/support';
-import { profileWhile } from '../support/profile';
+import { profileWhile } from '../support/profile.mjs';
 
 // A space chat of 10,000 messages in the built client: time until the latest page shows, the
 // longest main-thread task and the longest frame gap while scrolling to the very first message,

@@ -74,6 +74,43 @@ function cookieClient(url) {
   return { gql, cookies };
 }
 
+let signUps = 0;
+
+/** A new account, signed in: its GraphQL caller, cookies and e-mail address. */
+async function signedUpClient(url, firstname) {
+  const client = cookieClient(url);
+  const email = `bench${Date.now()}-${++signUps}@example.com`;
+  await client.gql(
+    'mutation ($f: String, $e: String, $p: String) { setUserBasic(firstname: $f, lastname: "User", email: $e, password: $p) { token } }',
+    { f: firstname, e: email, p: PASSWORD },
+  );
+  await client.gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', {
+    e: email,
+    p: PASSWORD,
+  });
+  return { ...client, email };
+}
+
+/**
+ * A second member of the bench team, signed in. `id` is their user id; `token` and `user` are
+ * their socket access token and user cookie.
+ */
+export async function addTeamMember(service, firstname) {
+  const member = await signedUpClient(service.url, firstname);
+  await service.gql('mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: member.email });
+  const { getUser } = await member.gql('{ getUser { id } }');
+  await member.gql('mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
+    t: service.team,
+    u: getUser.id,
+  });
+  return {
+    id: getUser.id,
+    gql: member.gql,
+    token: decodeURIComponent(member.cookies.get('ws-access-token')),
+    user: member.cookies.get('user'),
+  };
+}
+
 /**
  * Starts the service, signs a new member up and in, and gives them a team and a space.
  * `team` and `space` are their ids; `token` is the socket access token; `dataDir` holds its
@@ -96,20 +133,16 @@ export async function startBenchService(name) {
   });
   const url = `http://127.0.0.1:${port}`;
   await waitUntilAnswering(url);
-  const { gql, cookies } = cookieClient(url);
-  const email = `bench${Date.now()}@example.com`;
-  await gql(
-    'mutation ($e: String, $p: String) { setUserBasic(firstname: "Bench", lastname: "User", email: $e, password: $p) { token } }',
-    { e: email, p: PASSWORD },
-  );
-  await gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', { e: email, p: PASSWORD });
+  const { gql, cookies, email } = await signedUpClient(url, 'Bench');
   const { setTeam } = await gql('mutation { setTeam(name: "Bench") { id } }');
   const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
   return {
     port,
+    url,
     pid: child.pid,
     dataDir,
     gql,
+    email,
     team: setTeam.id,
     space: setProject.id,
     token: decodeURIComponent(cookies.get('ws-access-token')),

@@ -3,7 +3,7 @@
 // every column shows its first cards, and the longest main-thread task while one column
 // is scrolled to its end, page by page.
 //
-//   node bench/tasks/run.mjs
+//   node bench/tasks/run.mjs      # BENCH_PROFILE=<file> to profile the scroll (unminified)
 import { createServer } from 'node:http';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -12,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import react from '@vitejs/plugin-react';
 import { chromium } from 'playwright-core';
+import { profileWhile } from '../support/profile.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const src = fileURLToPath(new URL('../../src', import.meta.url));
@@ -25,7 +26,8 @@ await build({
   root: join(here, 'page'),
   plugins: [react()],
   resolve: { alias: { '@': src } },
-  build: { outDir, emptyOutDir: true },
+  // Readable function names in a profile.
+  build: { outDir, emptyOutDir: true, minify: !process.env.BENCH_PROFILE },
 });
 
 const server = createServer(async (request, response) => {
@@ -70,7 +72,9 @@ try {
           return { sh: b.scrollHeight, ch: b.clientHeight };
         }),
       );
+    const stopProfile = await profileWhile(page);
     const scroll = await page.evaluate(() => window.__bench.scrollColumn('s0'));
+    await stopProfile();
     results.push({ firstColumnsMs, ...scroll });
     await page.context().close();
   }

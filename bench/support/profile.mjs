@@ -1,31 +1,18 @@
 import { writeFile } from 'node:fs/promises';
-import type { Page } from 'playwright-core';
 
 // An opt-in CPU profile of a page while a benchmark measures it: BENCH_PROFILE=<file> writes the
 // profile (open it in Chromium's DevTools) and prints the functions that took the most time.
 
-interface ProfileNode {
-  id: number;
-  callFrame: { functionName: string; url: string; lineNumber: number; columnNumber: number };
-  hitCount?: number;
-}
-
-interface CpuProfile {
-  nodes: ProfileNode[];
-  samples?: number[];
-  timeDeltas?: number[];
-}
-
-const place = (node: ProfileNode) => {
+const place = (node) => {
   const { functionName, url, lineNumber, columnNumber } = node.callFrame;
   const file = url.split('/').pop() || '(native)';
   return `${functionName || '(anonymous)'} ${file}:${lineNumber + 1}:${columnNumber + 1}`;
 };
 
 /** Self time per function, longest first. */
-export function selfTimes(profile: CpuProfile, top = 25): string[] {
+export function selfTimes(profile, top = 25) {
   const byNode = new Map(profile.nodes.map((node) => [node.id, node]));
-  const totals = new Map<string, number>();
+  const totals = new Map();
   const samples = profile.samples ?? [];
   const deltas = profile.timeDeltas ?? [];
   samples.forEach((id, i) => {
@@ -41,7 +28,7 @@ export function selfTimes(profile: CpuProfile, top = 25): string[] {
 }
 
 /** Starts profiling when BENCH_PROFILE is set; the returned stop writes and summarises it. */
-export async function profileWhile(page: Page): Promise<() => Promise<void>> {
+export async function profileWhile(page) {
   const target = process.env.BENCH_PROFILE;
   if (!target) return async () => {};
   const session = await page.context().newCDPSession(page);
@@ -49,7 +36,7 @@ export async function profileWhile(page: Page): Promise<() => Promise<void>> {
   await session.send('Profiler.setSamplingInterval', { interval: 500 });
   await session.send('Profiler.start');
   return async () => {
-    const { profile } = (await session.send('Profiler.stop')) as unknown as { profile: CpuProfile };
+    const { profile } = await session.send('Profiler.stop');
     await writeFile(target, JSON.stringify(profile));
     console.log(`profile written to ${target}; most self time:\n${selfTimes(profile).join('\n')}`);
   };
