@@ -2,32 +2,50 @@
 //
 //   node bench/chats/fanout.mjs        # BENCH_SOCKETS=1000 BENCH_MESSAGES=20 to change it
 //   BENCH_SOCKETS=10000 node bench/chats/fanout.mjs   # the 10,000-socket goal: p99 < 100 ms
+//   BENCH_MEMBERS=100 …                               # sockets spread over 100 space members
 //
-// Starts the built service on loopback over a fresh data folder, signs one member in, opens
-// BENCH_SOCKETS graphql-transport-ws sockets each subscribed to subMessage, then sends
+// Starts the built service on loopback over a fresh data folder, signs BENCH_MEMBERS (default 1)
+// members of one space in, opens BENCH_SOCKETS graphql-transport-ws sockets each subscribed to
+// subMessage (taking the members in turn), then sends
 // BENCH_MESSAGES messages to the space one after another. For each message it records the time
 // from sending the mutation to each socket's arrival; prints p50/p99 over all arrivals, the
 // time until the last socket had each message (p50/p99), the service's CPU, and the service's
 // resident memory per open socket (growth from before the first socket to after the last).
 import WebSocket from 'ws';
-import { cpuSeconds, percentile, rssMiB, sleep, startBenchService } from '../support/service.mjs';
+import { addTeamMember, cpuSeconds, percentile, rssMiB, sleep, startBenchService } from '../support/service.mjs';
 
 const SOCKETS = Number(process.env.BENCH_SOCKETS ?? 1000);
 const MESSAGES = Number(process.env.BENCH_MESSAGES ?? 20);
+const MEMBERS = Math.max(1, Number(process.env.BENCH_MEMBERS ?? 1));
 // Sockets open this many at a time: enough to be quick, few enough not to look like a flood.
 const OPENING_BATCH = 100;
 
+const connectionInit = (member) => ({ authorization: `Bearer ${member.token}`, user: member.user });
+
+/** The service with a space of MEMBERS members; `inits` holds each member's socket greeting. */
 async function startService() {
   const service = await startBenchService('chats');
-  return { ...service, init: { authorization: `Bearer ${service.token}`, user: service.user } };
+  if (MEMBERS === 1) return { ...service, inits: [connectionInit(service)] };
+  try {
+    const others = [];
+    for (let n = 1; n < MEMBERS; n++) others.push(await addTeamMember(service, `Member${n}`));
+    const { getUser } = await service.gql('{ getUser { id } }');
+    const { setProject } = await service.gql('mutation ($u: [ID!]) { setProject(name: "Crowd", users: $u) { id } }', {
+      u: [getUser.id, ...others.map((member) => member.id)],
+    });
+    return { ...service, space: setProject.id, inits: [service, ...others].map(connectionInit) };
+  } catch (error) {
+    await service.stop();
+    throw error;
+  }
 }
 
 /** A socket subscribed to subMessage; `onMessage(id)` sees each arriving message id. */
-function subscribe(service, onMessage) {
+function subscribe(service, init, onMessage) {
   return new Promise((done, fail) => {
     const ws = new WebSocket(`ws://127.0.0.1:${service.port}/graphql`, 'graphql-transport-ws');
     ws.once('error', fail);
-    ws.once('open', () => ws.send(JSON.stringify({ type: 'connection_init', payload: service.init })));
+    ws.once('open', () => ws.send(JSON.stringify({ type: 'connection_init', payload: init })));
     ws.on('message', (data) => {
       const frame = JSON.parse(String(data));
       if (frame.type === 'connection_ack') {
@@ -67,7 +85,11 @@ async function main() {
     const rssBefore = rssMiB(service.pid);
     while (sockets.length < SOCKETS) {
       const batch = Math.min(OPENING_BATCH, SOCKETS - sockets.length);
-      sockets.push(...(await Promise.all(Array.from({ length: batch }, () => subscribe(service, record)))));
+      const first = sockets.length;
+      const opening = Array.from({ length: batch }, (_, n) =>
+        subscribe(service, service.inits[(first + n) % service.inits.length], record),
+      );
+      sockets.push(...(await Promise.all(opening)));
     }
     const perSocketKiB = ((rssMiB(service.pid) - rssBefore) * 1024) / SOCKETS;
     const perArrival = [];
@@ -93,7 +115,7 @@ async function main() {
     perArrival.sort((a, b) => a - b);
     untilLast.sort((a, b) => a - b);
     const ms = (v) => `${v.toFixed(1)} ms`;
-    console.log(`chat fan-out: ${MESSAGES} messages to ${SOCKETS} subscribed sockets of one space`);
+    console.log(`chat fan-out: ${MESSAGES} messages to ${SOCKETS} subscribed sockets of ${MEMBERS} member(s) of one space`);
     console.log(`  delivery per socket   p50 ${ms(percentile(perArrival, 50))}  p99 ${ms(percentile(perArrival, 99))}`);
     console.log(`  until the last socket p50 ${ms(percentile(untilLast, 50))}  p99 ${ms(percentile(untilLast, 99))}`);
     console.log(`  service CPU ${(cpu / wall).toFixed(2)} of one core over ${wall.toFixed(1)} s`);

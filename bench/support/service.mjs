@@ -1,7 +1,7 @@
 // What the service benchmarks share: the built service started on loopback over a fresh data
 // folder with one member signed in and a space of their own, and the process figures they read.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -76,14 +76,43 @@ function cookieClient(url) {
 
 let signUps = 0;
 
-/** A new account, signed in: its GraphQL caller, cookies and e-mail address. */
-async function signedUpClient(url, firstname) {
+/** The address verification link the service wrote to its outbox for `email`. */
+async function verificationLink(dataDir, email) {
+  const outbox = join(dataDir, 'outbox');
+  for (let attempt = 0; attempt < 100; attempt++) {
+    const files = (() => {
+      try {
+        return readdirSync(outbox);
+      } catch {
+        return [];
+      }
+    })();
+    for (const file of files) {
+      const text = readFileSync(join(outbox, file), 'utf8');
+      const link = text.includes(email) && /https?:\/\/\S+\/signup\/verify\?\S+/.exec(text);
+      if (link) return new URL(link[0]);
+    }
+    await sleep(100);
+  }
+  throw new Error(`no verification mail to ${email}`);
+}
+
+/**
+ * A new account with its address verified (invitations to it then turn into membership), signed
+ * in: its GraphQL caller, cookies and e-mail address.
+ */
+async function signedUpClient(url, dataDir, firstname) {
   const client = cookieClient(url);
   const email = `bench${Date.now()}-${++signUps}@example.com`;
   await client.gql(
     'mutation ($f: String, $e: String, $p: String) { setUserBasic(firstname: $f, lastname: "User", email: $e, password: $p) { token } }',
     { f: firstname, e: email, p: PASSWORD },
   );
+  const link = await verificationLink(dataDir, email);
+  await client.gql('query ($e: String!, $t: String!) { verifyAccount(email: $e, token: $t) { token } }', {
+    e: link.searchParams.get('email'),
+    t: link.searchParams.get('token'),
+  });
   await client.gql('mutation ($e: String!, $p: String) { login(email: $e, password: $p) { token } }', {
     e: email,
     p: PASSWORD,
@@ -96,7 +125,7 @@ async function signedUpClient(url, firstname) {
  * their socket access token and user cookie.
  */
 export async function addTeamMember(service, firstname) {
-  const member = await signedUpClient(service.url, firstname);
+  const member = await signedUpClient(service.url, service.dataDir, firstname);
   await service.gql('mutation ($e: String) { addUserTeam(email: $e) { id } }', { e: member.email });
   const { getUser } = await member.gql('{ getUser { id } }');
   await member.gql('mutation ($t: ID!, $u: ID) { updateTeam(team: $t, user: $u) { id } }', {
@@ -133,7 +162,7 @@ export async function startBenchService(name) {
   });
   const url = `http://127.0.0.1:${port}`;
   await waitUntilAnswering(url);
-  const { gql, cookies, email } = await signedUpClient(url, 'Bench');
+  const { gql, cookies, email } = await signedUpClient(url, dataDir, 'Bench');
   const { setTeam } = await gql('mutation { setTeam(name: "Bench") { id } }');
   const { setProject } = await gql('mutation { setProject(name: "Bench") { id } }');
   return {

@@ -81,7 +81,9 @@ TEST(Hub, DeliversOnlyToAllowedMatchingSubscribers) {
     s.topic = topic;
     if (!team_filter.empty())
       s.matches = [team_filter](const pubsub::Event& e) { return e.team_id == team_filter; };
-    s.deliver = [&got, user](const pubsub::Event& e) { got.push_back(user + ":" + e.topic); };
+    s.deliver = [&got, user](const pubsub::Delivery& d) {
+      got.push_back(user + ":" + d.event().topic);
+    };
     return hub.subscribe(s);
   };
   sub("alice", "subProject", "");
@@ -104,8 +106,8 @@ TEST(Hub, AsksWhetherAUserMayReceiveOncePerEventWhateverTheirSockets) {
   });
   std::vector<std::string> got;
   for (std::string user : {"alice", "alice", "mallory", "alice", "mallory", "bob"})
-    hub.subscribe(
-        {user, "subMessage", nullptr, [&got, user](const pubsub::Event&) { got.push_back(user); }});
+    hub.subscribe({user, "subMessage", nullptr,
+                   [&got, user](const pubsub::Delivery&) { got.push_back(user); }});
   EXPECT_EQ(hub.publish({"subMessage", "t1", "", {}}), 4u);
   EXPECT_EQ(got, (std::vector<std::string>{"alice", "alice", "alice", "bob"}));
   std::sort(asked.begin(), asked.end());
@@ -115,16 +117,37 @@ TEST(Hub, AsksWhetherAUserMayReceiveOncePerEventWhateverTheirSockets) {
   EXPECT_EQ(asked.size(), 6u);
 }
 
+TEST(Hub, SubscribersShareOneEventAndTheAnswersWrittenForIt) {
+  pubsub::Hub hub([](const std::string&, const pubsub::Event&) { return true; });
+  std::vector<pubsub::Delivery> kept;  // as sockets keep it until their deferred turn
+  for (int i = 0; i < 3; ++i)
+    hub.subscribe({"u", "t", nullptr, [&](const pubsub::Delivery& d) { kept.push_back(d); }});
+  ASSERT_EQ(hub.publish({"t", "t1", "", {{"n", 1}}}), 3u);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(&kept[0].event(), &kept[2].event()) << "one event, not a copy per subscriber";
+
+  int made = 0;
+  auto make = [&made] { return "answer " + std::to_string(++made); };
+  EXPECT_EQ(kept[0].answer("alice/q", make), "answer 1");
+  EXPECT_EQ(kept[1].answer("alice/q", make), "answer 1");
+  EXPECT_EQ(kept[2].answer("bob/q", make), "answer 2");
+  EXPECT_EQ(made, 2);
+
+  // The next event starts without answers.
+  hub.publish({"t", "t1", "", {{"n", 2}}});
+  EXPECT_EQ(kept.back().answer("alice/q", make), "answer 3");
+}
+
 TEST(Hub, ASubscriberMayLeaveWhileEventsAreDelivered) {
   pubsub::Hub hub([](const std::string&, const pubsub::Event&) { return true; });
   std::uint64_t second = 0;
   int delivered = 0;
-  pubsub::Subscriber first{"u", "t", nullptr, [&](const pubsub::Event&) {
+  pubsub::Subscriber first{"u", "t", nullptr, [&](const pubsub::Delivery&) {
                              ++delivered;
                              hub.unsubscribe(second);
                            }};
   hub.subscribe(first);
-  second = hub.subscribe({"u", "t", nullptr, [&](const pubsub::Event&) { ++delivered; }});
+  second = hub.subscribe({"u", "t", nullptr, [&](const pubsub::Delivery&) { ++delivered; }});
   EXPECT_EQ(hub.publish({"t", "", "", {}}), 1u);
   EXPECT_EQ(delivered, 1);
 }

@@ -153,18 +153,42 @@ class GraphqlWsHandler : public http::WsHandler,
     subscriber.user_id = ctx_.user_id.value_or("");
     subscriber.topic = source.topic;
     subscriber.matches = source.matches;
-    subscriber.deliver = [weak, id, shared_prepared, defer = app_.defer](const pubsub::Event& e) {
-      defer([weak, id, shared_prepared, payload = e.payload] {
-        if (auto self = weak.lock()) self->deliver(id, *shared_prepared, payload);
+    subscriber.deliver = [weak, id, shared_prepared, key = answer_key(request.request),
+                          defer = app_.defer](const pubsub::Delivery& delivery) {
+      defer([weak, id, shared_prepared, key, delivery] {
+        if (auto self = weak.lock()) self->deliver(id, *shared_prepared, key, delivery);
       });
     };
     subscriptions_[id] = app_.services.hub.subscribe(std::move(subscriber));
   }
 
-  void deliver(const std::string& id, const gql::Prepared& prepared, const json& payload) {
+  // What an event's answer for this socket depends on besides the event: the reader, the
+  // address links are written for, and the operation with its variables. A signed-in user's
+  // sockets running the same operation share one answer per event; a visitor's never do.
+  std::string answer_key(const gql::Request& request) const {
+    if (!ctx_.user_id) return {};
+    std::string key;
+    for (const std::string* part :
+         {&*ctx_.user_id, &ctx_.origin, &ctx_.host, &request.query, &request.operation_name}) {
+      key += *part;
+      key += '\0';
+    }
+    key += request.variables.dump();
+    return key;
+  }
+
+  void deliver(const std::string& id, const gql::Prepared& prepared, const std::string& key,
+               const pubsub::Delivery& delivery) {
     if (!conn_.is_active(id)) return;
-    json result = app_.engine.execute_event(prepared, payload, &ctx_);
-    if (auto f = conn_.next(id, result)) send(*f);
+    auto answer = [&] {
+      return app_.engine.execute_event(prepared, delivery.event().payload, &ctx_).dump();
+    };
+    std::optional<std::string> frame;
+    if (key.empty())
+      frame = conn_.next_serialized(id, answer());
+    else
+      frame = conn_.next_serialized(id, delivery.answer(key, answer));
+    if (frame) send(*frame);
   }
 
   void fail(const std::string& id, const std::string& message, const char* code) {

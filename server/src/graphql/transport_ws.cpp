@@ -149,6 +149,17 @@ std::optional<std::string> Connection::next(const std::string& id, const json& p
   return frame("next", &id, &payload);
 }
 
+std::optional<std::string> Connection::next_serialized(const std::string& id,
+                                                       std::string_view payload) {
+  if (!active_.count(id)) return std::nullopt;
+  std::string out = R"({"id":)";
+  out += json(id).dump();
+  out += R"(,"type":"next","payload":)";
+  out += payload;
+  out += '}';
+  return out;
+}
+
 std::optional<std::string> Connection::error(const std::string& id, const json& errors) {
   auto it = active_.find(id);
   if (it == active_.end()) return std::nullopt;

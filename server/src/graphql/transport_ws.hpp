@@ -90,6 +90,8 @@ class Connection {
   // Result frames for an active operation; nullopt when the id is not active
   // (completed by the client meanwhile), so late results are dropped.
   std::optional<std::string> next(const std::string& id, const json& payload);
+  // The same with the payload already serialised (one answer shared by several sockets).
+  std::optional<std::string> next_serialized(const std::string& id, std::string_view payload);
   std::optional<std::string> error(const std::string& id, const json& errors);  // ends id
   std::optional<std::string> complete(const std::string& id);                   // ends id
   // A server-initiated ping frame.

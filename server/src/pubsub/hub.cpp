@@ -5,6 +5,15 @@
 
 namespace brisklane::pubsub {
 
+Delivery::Delivery(Event event) : shared_(std::make_shared<Shared>(Shared{std::move(event), {}})) {}
+
+const std::string& Delivery::answer(const std::string& key,
+                                    const std::function<std::string()>& make) const {
+  auto found = shared_->answers.find(key);
+  if (found != shared_->answers.end()) return found->second;
+  return shared_->answers.emplace(key, make()).first->second;
+}
+
 std::uint64_t Hub::subscribe(Subscriber subscriber) {
   std::uint64_t id = next_id_++;
   subscribers_.emplace(id, std::move(subscriber));
@@ -29,11 +38,13 @@ std::size_t Hub::publish(const Event& event) {
     targets.push_back(id);
   }
   std::size_t reached = 0;
+  if (targets.empty()) return reached;
+  Delivery delivery(event);
   for (auto id : targets) {
     auto it = subscribers_.find(id);
     if (it == subscribers_.end()) continue;
     auto deliver = it->second.deliver;
-    deliver(event);
+    deliver(delivery);
     ++reached;
   }
   return reached;

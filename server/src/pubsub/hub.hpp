@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -23,12 +25,33 @@ struct Event {
 // Decides whether a user may receive an event; consulted for every subscriber and event.
 using Audience = std::function<bool(const std::string& user_id, const Event& event)>;
 
+// One published event on its way to its subscribers. Copies share the event and the answers
+// already written for it, so a subscriber that finishes its work later keeps the event alive
+// without copying it, and subscribers that would write the same answer write it once. Like
+// the hub, used on the server's thread only.
+class Delivery {
+ public:
+  explicit Delivery(Event event);
+
+  const Event& event() const { return shared_->event; }
+  // The answer kept under `key` for this event, made by `make` for the first subscriber that
+  // asks. The key must name everything the answer depends on (reader, selection, variables).
+  const std::string& answer(const std::string& key, const std::function<std::string()>& make) const;
+
+ private:
+  struct Shared {
+    Event event;
+    std::unordered_map<std::string, std::string> answers;
+  };
+  std::shared_ptr<Shared> shared_;
+};
+
 struct Subscriber {
   std::string user_id;
   std::string topic;
   // Narrower match by the subscription's own arguments (e.g. one team); empty: all.
   std::function<bool(const Event&)> matches;
-  std::function<void(const Event&)> deliver;
+  std::function<void(const Delivery&)> deliver;
 };
 
 // In-process fan-out. Runs on the server's thread only; a shared back-end (PostgreSQL

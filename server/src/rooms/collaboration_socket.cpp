@@ -121,7 +121,7 @@ class CollaborationSocket : public http::WsHandler,
     subscriber.user_id = user_id_;
     subscriber.topic = "subProject";
     subscriber.matches = [space_id](const pubsub::Event& e) { return e.project_id == space_id; };
-    subscriber.deliver = [weak, defer = s_.defer](const pubsub::Event&) {
+    subscriber.deliver = [weak, defer = s_.defer](const pubsub::Delivery&) {
       auto check = [weak] {
         if (auto self = weak.lock()) self->check_access();
       };

@@ -210,7 +210,9 @@ std::unique_ptr<InProcessService::Subscription> InProcessService::subscribe(
   s.topic = source.topic;
   s.matches = source.matches;
   // The service runs delivery after the publishing operation is over; so does this queue.
-  s.deliver = [queue = sub->queue_](const pubsub::Event& e) { queue->push_back(e.payload); };
+  s.deliver = [queue = sub->queue_](const pubsub::Delivery& d) {
+    queue->push_back(d.event().payload);
+  };
   subscriber_ids_.push_back(app_->services.hub.subscribe(std::move(s)));
   return sub;
 }

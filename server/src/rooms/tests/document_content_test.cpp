@@ -52,7 +52,9 @@ TEST(DocumentContent, WritesTheDescriptionOfOrdinaryDocumentsAndTellsTheirSpace)
     pubsub::Subscriber subscriber;
     subscriber.user_id = user;
     subscriber.topic = "subDoc";
-    subscriber.deliver = [&heard, user](const pubsub::Event& e) { heard[user].push_back(e); };
+    subscriber.deliver = [&heard, user](const pubsub::Delivery& d) {
+      heard[user].push_back(d.event());
+    };
     hub.subscribe(std::move(subscriber));
   }
 
