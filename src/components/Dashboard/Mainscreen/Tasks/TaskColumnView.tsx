@@ -163,7 +163,30 @@ export function TaskColumnView(props: TaskColumnViewProps) {
     scroller.addEventListener('scroll', checkNearEnd, { passive: true });
     return () => scroller.removeEventListener('scroll', checkNearEnd);
   }, [scroller, checkNearEnd]);
-  const taskIds = tasks.map((task) => task.id);
+  const taskIds = useMemo(() => tasks.map((task) => task.id), [tasks]);
+  // The column draws again whenever the board's drag state changes, which happens each time a
+  // card scrolls into view and registers as a drop target; the card list itself only changes
+  // with its tasks.
+  const showSpace = !spaceId;
+  const boardCards = useMemo(
+    () =>
+      tasks.length > 0 && (
+        <Virtuoso
+          className="bl-column__scroller"
+          data-testid="column-body"
+          data={tasks}
+          increaseViewportBy={400}
+          scrollerRef={onScroller}
+          totalListHeightChanged={onListHeight}
+          computeItemKey={(_, task) => task.id}
+          itemContent={(index, task) => (
+            <SortableTask task={task} index={index} columnId={column.id} view="card" showSpace={showSpace} />
+          )}
+          components={listParts}
+        />
+      ),
+    [tasks, onScroller, onListHeight, column.id, showSpace, listParts],
+  );
   const quickAdd = (
     <QuickAdd icon={column.icon} open={adding} onOpenChange={setAdding} onAdd={(name) => onQuickAdd(column, name, rawTasks)} />
   );
@@ -275,25 +298,7 @@ export function TaskColumnView(props: TaskColumnViewProps) {
         {header}
         <SortableContext id={column.id} items={taskIds} strategy={verticalListSortingStrategy}>
           <div className="bl-column__drop" ref={setDropRef}>
-            {waiting ? (
-              <Placeholders count={5} view="card" />
-            ) : tasks.length > 0 ? (
-              <Virtuoso
-                className="bl-column__scroller"
-                data-testid="column-body"
-                data={tasks}
-                increaseViewportBy={400}
-                scrollerRef={onScroller}
-                totalListHeightChanged={onListHeight}
-                computeItemKey={(_, task) => task.id}
-                itemContent={(index, task) => (
-                  <SortableTask task={task} index={index} columnId={column.id} view="card" showSpace={!spaceId} />
-                )}
-                components={listParts}
-              />
-            ) : (
-              empty
-            )}
+            {waiting ? <Placeholders count={5} view="card" /> : tasks.length > 0 ? boardCards : empty}
           </div>
         </SortableContext>
         {quickAdd}
