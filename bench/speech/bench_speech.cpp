@@ -83,6 +83,15 @@ std::vector<std::int16_t> spoken(const std::string& sentence, const fs::path& di
   return samples;
 }
 
+// Resident memory of this process in MiB, from /proc.
+double resident_mib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +104,11 @@ int main(int argc, char** argv) {
   fs::path dir = fs::temp_directory_path() / ("bench-speech-" + std::to_string(getpid()));
   fs::create_directories(dir);
 
+  double before_mib = resident_mib();
   auto load_start = Clock::now();
   auto recogniser = (*factory)();
   double load_ms = std::chrono::duration<double, std::milli>(Clock::now() - load_start).count();
+  double recogniser_mib = resident_mib() - before_mib;
 
   constexpr std::size_t kChunk = brisklane::speech::kSampleRate * 6 / 10;
   std::size_t errors = 0, reference_words = 0;
@@ -126,7 +137,8 @@ int main(int argc, char** argv) {
     std::printf("%-58s -> %s  (%zu/%zu errors)\n", sentence, heard.c_str(), e, ref.size());
   }
   fs::remove_all(dir);
-  std::printf("\nmodel load: %.0f ms\n", load_ms);
+  std::printf("\nmodel load: %.0f ms, %.0f MiB resident for one recogniser\n", load_ms,
+              recogniser_mib);
   std::printf("word error rate: %.1f %% (%zu errors in %zu words)\n",
               100.0 * static_cast<double>(errors) / static_cast<double>(reference_words), errors,
               reference_words);
