@@ -131,7 +131,7 @@ describe('the AI assistant', () => {
     for (const page of [ann, bob]) expect(await editorOf(page).locator('h1').count()).toBe(0);
     expect(await ann.getByTestId('ai-tool').count()).toBe(0);
 
-    // The slash menu offers the tool first, and dictation as not there yet.
+    // The slash menu offers the tool first, and dictation beside it.
     await ann.keyboard.type('/');
     await ann.locator('.bn-suggestion-menu-item', { hasText: 'Voice to Text' }).waitFor({ timeout: 10_000 });
     await ann.locator('.bn-suggestion-menu-item', { hasText: 'Ask Brisklane AI' }).click();

@@ -20,6 +20,9 @@ packages=(
   nodejs npm chromium fonts-noto-color-emoji
   # video calls: the service runs its own Janus (VideoRoom plugin) as a child process
   janus
+  # dictation: the offline recogniser and its US English model; the tests and the benchmark
+  # speak their sentences with espeak-ng and resample them with sox
+  libpocketsphinx-dev pocketsphinx-en-us espeak-ng sox
   # the live-media browser test's network namespace (scripts/in-loopback-netns.sh: ip, sysctl)
   iproute2 procps
 )

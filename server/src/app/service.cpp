@@ -15,6 +15,7 @@
 #include "app/graphql_app.hpp"
 #include "app/oauth_routes.hpp"
 #include "app/report_writer.hpp"
+#include "app/speech_runtime.hpp"
 #include "app/storage_sweep.hpp"
 #include "app/web_push_runtime.hpp"
 #include "auth/sessions.hpp"
@@ -45,6 +46,8 @@ struct Service::Impl {
   // Before the server: sockets it closes at shutdown leave the registry.
   pubsub::LiveSockets sockets;
   auth::LoginThrottle login_throttle;
+  // Before the server and the GraphQL side: the decoding threads use it until they stop.
+  std::unique_ptr<domain::speech::Dictation> dictation;
   std::unique_ptr<GraphqlApp> graphql;
   std::unique_ptr<http::Server> server;
   std::unique_ptr<OAuthRuntime> oauth;              // after the server: its jobs post to it
@@ -52,6 +55,7 @@ struct Service::Impl {
   std::unique_ptr<AiRuntime> ai;                    // after the server, for the same reason
   std::unique_ptr<WebPushRuntime> web_push;         // after the server, for the same reason
   std::unique_ptr<ReportWriter> reports;            // likewise
+  std::unique_ptr<WorkerPool> speech_workers;       // likewise
   // Collaboration rooms, after the server too: their fold worker posts to it.
   std::unique_ptr<CollaborationRuntime> collaboration;
 };
@@ -107,10 +111,13 @@ GraphqlApp& Service::open(InternalErrorReport report) {
                                                   &s.login_throttle,
                                                   &s.files,
                                                   s.calls.get(),
+                                                  nullptr,
                                                   {},
                                                   {}},
                                  gql::Engine(schema, engine_options), std::move(subscriptions),
                                  nullptr});
+  s.dictation = open_dictation(o.speech, *s.graphql);
+  s.graphql->services.dictation = s.dictation.get();
   return *s.graphql;
 }
 
@@ -135,8 +142,11 @@ unsigned short Service::start() {
       app, storage::load_signing_key(o.calendar_token_key,
                                      std::filesystem::path(o.data_dir) / "calendar-token.key"));
   s.oauth->calendars = s.calendar_import.get();
-  routes.graphql_deferred = [&app, &calendars = *s.calendar_import](const http::Request& r,
-                                                                    http::Respond done) {
+  routes.graphql_deferred = [&app, &calendars = *s.calendar_import, &dictation = *s.dictation](
+                                const http::Request& r, http::Respond done) {
+    if (ends_speech_session(r.body))
+      return prepare_speech_end(app, dictation, r,
+                                [&app, r, done] { done(handle_graphql_post(app, r)); });
     std::optional<std::string> user;
     if (reads_calendar_entries(r.body)) user = make_context(app, r).user_id;
     if (!user) return done(handle_graphql_post(app, r));
@@ -162,6 +172,7 @@ unsigned short Service::start() {
   s.collaboration = start_collaboration(o, app.services, server, app.defer);
   schedule_storage_sweep(server, *s.db, *s.files.objects);
   schedule_call_seat_sweep(server, app.services);
+  s.speech_workers = start_dictation_workers(o.speech, *s.dictation, app, server);
   push::VapidKeys vapid = load_vapid_keys(o);
   app.services.web_push_public_key = vapid.public_key;
   s.web_push = std::make_unique<WebPushRuntime>(app, std::move(vapid));

@@ -286,6 +286,22 @@ const std::vector<OptionSpec>& specs() {
       {"ai-concurrent-requests", "BRISKLANE_AI_CONCURRENT_REQUESTS", "N",
        "answers one user may have streaming at once (default 2)",
        [](Options& o, const std::string& v) { return parse_int(v, o.ai.concurrent_requests); }},
+      {"speech-model", "BRISKLANE_SPEECH_MODEL", "DIR",
+       "pocketsphinx US English model folder for dictation (default "
+       "/usr/share/pocketsphinx/model/en-us; empty turns dictation off)",
+       [](Options& o, const std::string& v) {
+         o.speech.model_dir = v;
+         return true;
+       }},
+      {"speech-max-minutes", "BRISKLANE_SPEECH_MAX_MINUTES", "N",
+       "longest dictation, in minutes (default 10)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.speech.max_minutes); }},
+      {"speech-max-sessions", "BRISKLANE_SPEECH_MAX_SESSIONS", "N",
+       "dictations running at once on this service (default 4)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.speech.max_sessions); }},
+      {"speech-workers", "BRISKLANE_SPEECH_WORKERS", "N",
+       "threads that transcribe dictation (default 2)",
+       [](Options& o, const std::string& v) { return parse_int(v, o.speech.workers); }},
       {"meetings", "BRISKLANE_MEETINGS", "on|off", "video calls on Janus (default on)",
        [](Options& o, const std::string& v) { return parse_bool(v, o.meetings.enabled); }},
       {"janus-binary", "BRISKLANE_JANUS_BINARY", "PATH",

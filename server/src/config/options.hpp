@@ -72,6 +72,14 @@ struct MeetingSettings {
   std::string region = "local";  // shown to clients as the meeting's media region
 };
 
+// Dictation on the offline recogniser. Without the model's files dictation is unavailable.
+struct SpeechSettings {
+  std::string model_dir = "/usr/share/pocketsphinx/model/en-us";
+  int max_minutes = 10;  // longest recording
+  int max_sessions = 4;  // recordings at once; each holds about 100 MB while it runs
+  int workers = 2;       // threads that decode
+};
+
 struct Options {
   std::string listen = "127.0.0.1:3000";
   std::string data_dir = "./data";
@@ -105,6 +113,7 @@ struct Options {
   std::string vapid_subject = "mailto:admin@localhost";
   bool push_allow_loopback_http = false;
   MeetingSettings meetings;
+  SpeechSettings speech;
 };
 
 struct ParseResult {

@@ -22,6 +22,9 @@ struct FileStorage;
 namespace brisklane::media {
 class CallMedia;
 }
+namespace brisklane::domain::speech {
+class Dictation;
+}
 
 namespace brisklane::domain {
 
@@ -38,6 +41,7 @@ struct Services {
   auth::LoginThrottle* login_throttle = nullptr;  // null: sign-ins are not throttled
   storage::FileStorage* files = nullptr;          // null: nothing can be stored
   media::CallMedia* calls = nullptr;              // null: no video calls
+  speech::Dictation* dictation = nullptr;         // null: no dictation
   // Hands a message (title, body, url) to the user's registered browsers; empty: no web push.
   std::function<void(const std::string& user_id, const nlohmann::ordered_json& message)> web_push;
   std::string web_push_public_key;  // the VAPID key browsers subscribe with; empty: no web push

@@ -7,6 +7,8 @@ import { useChatUpload } from '@/hooks/chats/use-chat-upload';
 import { useChatStore } from '@/components/stores';
 import { DeferredEditorView, type ComposeEditorHandle } from '@/components/Editor';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { useEditorDictation } from '@/hooks/speech';
+import { SpeechRecordingOverlay } from '@/components/Speech/SpeechRecordingOverlay';
 import type { ChatItemType, Message } from '@/js/types';
 import { BlUpload } from '@/tessera/icons/file-icons';
 
@@ -95,10 +97,21 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
     [draft, editMessage, replyingTo, sendMessage, setDraftMessage],
   );
 
+  // Dictated segments become paragraphs of the message, after its last block.
+  const dictationTarget = useCallback(() => editor.current?.dictationTarget() ?? null, []);
+  const dictation = useEditorDictation(dictationTarget);
+  const dictating = dictation.state.isRecording || dictation.state.isProcessing;
+
   const placeholder = t('chat_input.write_message', 'Write a message... (@ for mentions)');
   const staticPlaceholder = <div className="bl-compose-placeholder">{placeholder}</div>;
   return (
     <div className={`bl-composer${draft ? ' is-editing' : ''}`} data-testid="composer">
+      <SpeechRecordingOverlay
+        {...dictation.state}
+        className="bl-speech-overlay--compose"
+        onStop={() => void dictation.stopRecording()}
+        onCancel={dictation.cancelRecording}
+      />
       {draft && (
         <div className="bl-composer-editing" data-testid="composer-editing">
           {t('composer.editing', 'Editing message')}
@@ -144,6 +157,17 @@ export function Composer({ chat, replyingTo }: ComposerProps) {
           onClick={() => editor.current?.openMentionMenu()}
         >
           @
+        </button>
+        <button
+          type="button"
+          className="bl-icon-button bl-composer-voice"
+          data-testid="voice-input"
+          title={t('chat_input.voice_input', 'Voice input')}
+          aria-label={t('chat_input.voice_input', 'Voice input')}
+          onClick={dictation.start}
+          disabled={!editorMounted || dictating}
+        >
+          🎤
         </button>
         <button
           type="button"

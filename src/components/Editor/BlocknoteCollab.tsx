@@ -3,7 +3,8 @@ import './editor.css';
 import { withCollaboration } from '@blocknote/core/yjs';
 import { BlockNoteView } from '@blocknote/mantine';
 import { FormattingToolbarController, SuggestionMenuController, useCreateBlockNote } from '@blocknote/react';
-import { forwardRef, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { forwardRef, useCallback, useEffect, useImperativeHandle, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import type { WebsocketProvider } from 'y-websocket';
 import * as Y from 'yjs';
@@ -13,6 +14,8 @@ import { useEditorUpload } from '@/hooks/files/use-editor-upload';
 import type { User } from '@/js/types';
 import { useTeamCurrent } from '@/hooks/teams';
 import { useParams } from '@/hooks/use-params-wrapper';
+import { useEditorDictation, type SpeechEditor } from '@/hooks/speech';
+import { SpeechRecordingOverlay } from '@/components/Speech/SpeechRecordingOverlay';
 import { AiToolContext, type AiToolContextValue } from './ai/ai-context';
 import { selectAndOpenAI, spaceOpensAI } from './ai/ai-selection';
 import { filteredSlashItems, slashMenuItems } from './ai/slash-menu';
@@ -25,6 +28,7 @@ import { EditorSkeleton } from './EditorSkeleton';
 import { useMentionMenus } from './mention/use-mention-menus';
 import { MobileToolbarBar, useFocusWithin, useNarrowScreen } from './mobile-toolbar';
 import { EditorSideMenu } from './side-menu';
+import { DictationContext, type DictationContextValue } from './speech/dictation-context';
 import { editorSchema } from './schema';
 import { THEME } from './theme';
 import type { BlocknoteCollabProps, BlocknoteHandle } from './types';
@@ -91,6 +95,23 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   const aiEditor = editor as unknown as AiEditor;
   const [toolbar, setToolbar] = useState<ToolbarMode>('basic');
   const aiTool = useAiTool({ editor: aiEditor, setToolbar, title });
+
+  // Dictation writes each finished segment as its own paragraph, the first at the cursor's block.
+  const dictationTarget = useCallback(
+    () => ({
+      editor: editor as unknown as SpeechEditor,
+      firstReferenceId: () => editor.getTextCursorPosition().block?.id,
+      focus: () => editor.focus(),
+    }),
+    [editor],
+  );
+  const dictation = useEditorDictation(dictationTarget);
+  const { start: startDictation } = dictation;
+  const dictationBusy = dictation.state.isRecording || dictation.state.isProcessing;
+  const dictationMenus: DictationContextValue = useMemo(
+    () => ({ startDictation, busy: dictationBusy }),
+    [startDictation, dictationBusy],
+  );
 
   const { team } = useTeamCurrent();
   const menus = useMentionMenus(editor, spaceId ?? route.project, !!team?.brainMention);
@@ -162,22 +183,35 @@ const LiveEditor = forwardRef<BlocknoteHandle, LiveEditorProps>(function LiveEdi
   return (
     <div ref={containerRef} id={`doc-${id}`} className="notranslate" translate="no">
       <AiToolContext.Provider value={ai}>
-        <BlockNoteView editor={editor} theme={THEME} sideMenu={false} formattingToolbar={false} slashMenu={false}>
-          {mobileBar ? (
-            focused && <MobileToolbarBar />
-          ) : (
-            <FormattingToolbarController formattingToolbar={CustomFormattingToolbarContent} />
-          )}
-          {!mobileBar && <AiToolbarWatcher />}
-          <EditorSideMenu />
-          <SuggestionMenuController
-            triggerCharacter="/"
-            getItems={async (query) => filteredSlashItems(slashMenuItems(aiEditor, setToolbar, t), query)}
-          />
-          <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
-          <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
-        </BlockNoteView>
+        <DictationContext.Provider value={dictationMenus}>
+          <BlockNoteView editor={editor} theme={THEME} sideMenu={false} formattingToolbar={false} slashMenu={false}>
+            {mobileBar ? (
+              focused && <MobileToolbarBar />
+            ) : (
+              <FormattingToolbarController formattingToolbar={CustomFormattingToolbarContent} />
+            )}
+            {!mobileBar && <AiToolbarWatcher />}
+            <EditorSideMenu />
+            <SuggestionMenuController
+              triggerCharacter="/"
+              getItems={async (query) => filteredSlashItems(slashMenuItems(aiEditor, setToolbar, t, startDictation), query)}
+            />
+            <SuggestionMenuController triggerCharacter="@" getItems={menus.people} />
+            <SuggestionMenuController triggerCharacter="#" getItems={menus.content} />
+          </BlockNoteView>
+        </DictationContext.Provider>
       </AiToolContext.Provider>
+      {dictationBusy &&
+        createPortal(
+          <SpeechRecordingOverlay
+            {...dictation.state}
+            className="bl-speech-overlay--floating"
+            showSegments={false}
+            onStop={() => void dictation.stopRecording()}
+            onCancel={dictation.cancelRecording}
+          />,
+          document.body,
+        )}
     </div>
   );
 });

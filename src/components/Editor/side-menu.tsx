@@ -13,6 +13,7 @@ import { useCopyLink } from '@/hooks/use-copy-link';
 import { useAiToolContext } from './ai/ai-context';
 import { selectBlockAndOpenAI } from './ai/ai-selection';
 import type { AiEditor } from './ai/types';
+import { useDictationContext } from './speech/dictation-context';
 
 interface InlineLike {
   type?: string;
@@ -42,6 +43,7 @@ function BlockMenuItems() {
   const block = useExtensionState(SideMenuExtension, { editor, selector: (state) => state?.block }) as BlockLike | undefined;
   const { copyLink } = useCopyLink();
   const { setToolbar } = useAiToolContext();
+  const dictation = useDictationContext();
   if (!block) return null;
   const first = Array.isArray(block.content) ? (block.content[0] as InlineLike | undefined) : undefined;
   return (
@@ -56,11 +58,19 @@ function BlockMenuItems() {
       >
         {t('editor.ask_ai', 'Ask AI')}
       </components.Generic.Menu.Item>
-      <components.Generic.Menu.Item className="bn-menu-item" icon={<span aria-hidden>🎤</span>} disabled>
-        <span title={t('editor.voice_unavailable', 'Dictation is not available yet')}>
+      {dictation && (
+        <components.Generic.Menu.Item
+          className="bn-menu-item"
+          icon={<span aria-hidden>🎤</span>}
+          onClick={() => {
+            // The first segment goes at this block, as it would at the cursor.
+            editor.setTextCursorPosition(block.id, 'end');
+            dictation.startDictation();
+          }}
+        >
           {t('docs.voice_to_text', 'Voice to Text')}
-        </span>
-      </components.Generic.Menu.Item>
+        </components.Generic.Menu.Item>
+      )}
       <components.Generic.Menu.Item className="bn-menu-item" onClick={() => void copyLink(first?.text ?? '', 'text')}>
         {t('editor.copy')}
       </components.Generic.Menu.Item>
@@ -81,7 +91,7 @@ function BlockMenuItems() {
   );
 }
 
-/** The block handle's menu: ask the AI about the block, dictation (not there yet), copy its text, duplicate it, delete it. */
+/** The block handle's menu: ask the AI about the block, dictate into it, copy its text, duplicate it, delete it. */
 export function DragHandleMenuComponent() {
   return (
     <DragHandleMenu>

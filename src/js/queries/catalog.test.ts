@@ -174,8 +174,6 @@ const EXPECTED: Record<string, [Kind3, string, string]> = {
 // Rows by area read better than one name a line.
 // prettier-ignore
 const NOT_YET_SERVED = new Set<string>([
-  // Dictation.
-  'START_SPEECH_SESSION', 'SEND_AUDIO_CHUNK', 'END_SPEECH_SESSION',
   // GitHub integration.
   'GET_GITHUB_INSTALLATIONS', 'UPDATE_GITHUB_SYNC_SETTINGS', 'DISCONNECT_GITHUB_INSTALLATION',
 ]);

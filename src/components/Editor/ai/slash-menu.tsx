@@ -7,11 +7,12 @@ import type { AiEditor, ToolbarMode } from './types';
 // The menu closes first, so the selection the tool makes is not lost in its closing.
 const AFTER_MENU_CLOSES_MS = 50;
 
-/** The slash menu: "Ask Brisklane AI", dictation (until it exists, shown as not yet there), then the kit's blocks. */
+/** The slash menu: "Ask Brisklane AI", dictation, then the kit's blocks. */
 export function slashMenuItems(
   editor: AiEditor,
   setToolbar: (mode: ToolbarMode) => void,
   t: TFunction,
+  startDictation: () => void,
 ): DefaultReactSuggestionItem[] {
   const askAi: DefaultReactSuggestionItem = {
     title: 'Ask Brisklane AI',
@@ -28,14 +29,13 @@ export function slashMenuItems(
       }, AFTER_MENU_CLOSES_MS);
     },
   };
-  // Dictation is not built yet: the entry says so rather than pretending to record.
   const voice: DefaultReactSuggestionItem = {
     title: t('docs.voice_to_text', 'Voice to Text'),
     aliases: ['voice', 'speech', 'microphone', 'mic', 'stt', 'dictate'],
     group: 'AI',
     icon: <span aria-hidden>🎤</span>,
-    subtext: t('editor.voice_unavailable', 'Dictation is not available yet'),
-    onItemClick: () => undefined,
+    subtext: t('chat_input.transcribing', 'Transcribing...'),
+    onItemClick: startDictation,
   };
   return [askAi, voice, ...getDefaultReactSlashMenuItems(editor as never)];
 }

@@ -12,6 +12,7 @@ import {
 import { forwardRef, useEffect, useImperativeHandle, useRef, type KeyboardEvent } from 'react';
 import { useTeamCurrent } from '@/hooks/teams';
 import type { MessageBlock } from '@/hooks/chats/block-text';
+import type { SpeechEditor } from '@/hooks/speech';
 import { useMentionMenus } from '../mention/use-mention-menus';
 import { editorSchema } from '../schema';
 import { THEME } from '../theme';
@@ -107,6 +108,11 @@ const ComposeEditor = forwardRef<ComposeEditorHandle, ComposeEditorProps>(functi
           MENU_OPEN_DELAY_MS,
         );
       },
+      dictationTarget: () => ({
+        editor: editor as unknown as SpeechEditor,
+        firstReferenceId: () => editor.document[editor.document.length - 1]?.id,
+        focus: () => editor.focus(),
+      }),
     }),
     [editor],
   );

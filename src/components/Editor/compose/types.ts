@@ -1,4 +1,5 @@
 import type { MessageBlock } from '@/hooks/chats/block-text';
+import type { DictationTarget } from '@/hooks/speech';
 
 export interface ComposeEditorProps {
   /** The space whose people and content the mention menus offer. */
@@ -20,4 +21,6 @@ export interface ComposeEditorHandle {
   insertText(text: string): void;
   /** Opens the people menu at the cursor, as typing "@" does. */
   openMentionMenu(): void;
+  /** Where dictated segments go: after the input's last block. */
+  dictationTarget(): DictationTarget;
 }
