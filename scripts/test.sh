@@ -29,6 +29,9 @@ step "native build"
 step "native tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
+step "service tests on PostgreSQL"
+./scripts/test-postgres.sh
+
 step "browser tests"
 npx vitest run --config e2e/vitest.config.ts --reporter=dot --silent=passed-only
 

@@ -185,7 +185,9 @@ class SqliteDatabase final : public Database {
 
   [[noreturn]] void fail(sqlite3_stmt* stmt, std::string_view) {
     std::string message = sqlite3_errmsg(db_);
+    bool constraint = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_CONSTRAINT;
     sqlite3_reset(stmt);
+    if (constraint) throw ConstraintError("database error: " + message);
     throw std::runtime_error("database error: " + message);
   }
 
