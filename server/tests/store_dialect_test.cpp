@@ -58,4 +58,10 @@ END;
   EXPECT_NE(sql.find("DELETE FROM q WHERE note = 'a:' || old.id;\n  RETURN NULL;"),
             std::string::npos)
       << sql;
+  // The service's own migrations: a message belongs to exactly one chat.
+  for (const auto& m : store::migrations())
+    if (m.version == 3)
+      EXPECT_NE(pg::migration(m).find("CHECK (num_nonnulls(project_id, task_id, privat_id, "
+                                      "meetingroom_id) = 1)"),
+                std::string::npos);
 }

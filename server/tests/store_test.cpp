@@ -36,7 +36,7 @@ class StoreTest : public ::testing::Test {
     }
   }
   fs::path dir_;
-  testing::TestDatabase database_;
+  brisklane::testing::TestDatabase database_;
 };
 
 TEST_F(StoreTest, MigrationsCreateEveryRecordTableOnceAndReopenCleanly) {
@@ -70,7 +70,7 @@ TEST_F(StoreTest, MigrationsCreateEveryRecordTableOnceAndReopenCleanly) {
                               "github_installations"}) {
       EXPECT_TRUE(has_table(*db, table)) << table;
     }
-    if (!testing::TestDatabase::postgres()) {
+    if (!brisklane::testing::TestDatabase::postgres()) {
       EXPECT_EQ(store::text(*db->query_one("PRAGMA journal_mode"), "journal_mode"), "wal");
       EXPECT_EQ(store::integer(*db->query_one("PRAGMA foreign_keys"), "foreign_keys"), 1);
     }

@@ -29,7 +29,7 @@ class SqlRoomStoreTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  testing::TestDatabase database_;
+  brisklane::testing::TestDatabase database_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<rooms::RoomStore> rooms_;
 };
