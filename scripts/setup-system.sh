@@ -13,8 +13,9 @@ packages=(
   # platform service
   libboost1.81-dev libboost-system1.81-dev nlohmann-json3-dev libsqlite3-dev libssl-dev
   libjemalloc-dev libjpeg62-turbo-dev libpng-dev
-  # PostgreSQL client library: nothing links it yet; the PostgreSQL storage back-end will
-  libpq-dev
+  # the PostgreSQL storage back-end, and a throw-away PostgreSQL cluster for its test run
+  # (pg_virtualenv comes with postgresql-common)
+  libpq-dev postgresql-15 postgresql-common
   # web client and browser tests; the colour emoji font draws emoji in user content (document
   # icons, messages) in the browser and the desktop window alike
   nodejs npm chromium fonts-noto-color-emoji

@@ -29,6 +29,11 @@ step "native build"
 step "native tests"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
+if [ "${BRISKLANE_TEST_POSTGRES:-0}" = 1 ]; then
+  step "service tests on PostgreSQL"
+  ./scripts/test-postgres.sh
+fi
+
 step "browser tests"
 npx vitest run --config e2e/vitest.config.ts --reporter=dot --silent=passed-only
 

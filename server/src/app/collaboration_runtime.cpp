@@ -29,7 +29,8 @@ std::unique_ptr<CollaborationRuntime> start_collaboration(
   auto c = std::make_unique<CollaborationRuntime>();
   // A connection of their own: folds write from the worker thread.
   c->store = rooms::make_sql_room_store(
-      store::open_sqlite((std::filesystem::path(options.data_dir) / "brisklane.db").string()));
+      store::open_database(options.database, options.database_password,
+                           (std::filesystem::path(options.data_dir) / "brisklane.db").string()));
   c->workers = std::make_unique<WorkerPool>(1, 4096);
 
   rooms::RoomsRuntime runtime;

@@ -71,7 +71,8 @@ GraphqlApp& Service::open(InternalErrorReport report) {
   if (s.graphql) return *s.graphql;
   const auto& o = s.options;
   std::filesystem::create_directories(o.data_dir);
-  s.db = store::open_sqlite((std::filesystem::path(o.data_dir) / "brisklane.db").string());
+  s.db = store::open_database(o.database, o.database_password,
+                              (std::filesystem::path(o.data_dir) / "brisklane.db").string());
   s.sessions = std::make_unique<auth::Sessions>(
       *s.db,
       auth::SessionLifetimes{o.access_token_minutes * 60LL, o.refresh_token_days * 24LL * 3600LL});

@@ -51,6 +51,21 @@ bool provider_address(const std::string& v) {
   return false;
 }
 
+// A postgresql:// or postgres:// address without a password in it: addresses end up in
+// process listings and logs, a password must not.
+bool postgres_address(const std::string& v) {
+  std::string_view rest = v;
+  for (std::string_view scheme : {"postgresql://", "postgres://"})
+    if (rest.rfind(scheme, 0) == 0) rest.remove_prefix(scheme.size());
+  if (rest.size() == v.size()) return false;
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?"));
+  auto at = authority.rfind('@');
+  if (at != std::string_view::npos && authority.substr(0, at).find(':') != std::string_view::npos)
+    return false;
+  std::string_view query = rest.substr(std::min(rest.size(), rest.find('?')));
+  return query.find("password=") == std::string_view::npos;
+}
+
 OAuthClient& client_named(Options& o, std::string_view provider) {
   return provider == "google" ? o.google : o.apple;
 }
@@ -99,6 +114,14 @@ const std::vector<OptionSpec>& specs() {
        [](Options& o, const std::string& v) {
          o.data_dir = v;
          return !v.empty();
+       }},
+      {"database", "BRISKLANE_DATABASE", "URL",
+       "PostgreSQL database to store in, e.g. postgresql://brisklane@db.example.com/brisklane; "
+       "its password goes in BRISKLANE_DATABASE_PASSWORD (or PGPASSWORD), never in the address "
+       "(default: SQLite in the data folder)",
+       [](Options& o, const std::string& v) {
+         o.database = v;
+         return v.empty() || postgres_address(v);
        }},
       {"client-dir", "BRISKLANE_CLIENT_DIR", "DIR", "built web client to serve (default ./dist)",
        [](Options& o, const std::string& v) {
@@ -423,6 +446,8 @@ ParseResult parse_options(const std::vector<std::string>& args,
   ParseResult result;
   Options options;
   for (const auto& [name, value] : environment) {
+    // Only ever from the environment: a command line is visible to every user of the machine.
+    if (name == "BRISKLANE_DATABASE_PASSWORD") options.database_password = value;
     for (const auto& s : specs()) {
       if (s.env != name) continue;
       if (!s.apply(options, value)) {

@@ -83,6 +83,10 @@ struct SpeechSettings {
 struct Options {
   std::string listen = "127.0.0.1:3000";
   std::string data_dir = "./data";
+  // A PostgreSQL address (postgresql://user@host/name) to store in instead of the SQLite file
+  // in the data folder. Its password comes only from the environment, never the address.
+  std::string database;
+  std::string database_password;
   std::string client_dir = "./dist";
   std::string public_origin;  // empty: derived from the request's Host
   std::string log_level = "info";

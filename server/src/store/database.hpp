@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,13 @@ class Row {
   std::vector<Value> values_;
 };
 
+// A statement broke a rule of the schema (a unique key, a foreign key, a check); both back-ends
+// throw it, so callers may tell a duplicate from a failure.
+class ConstraintError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Readers that tolerate NULL (and a number where text is expected, as SQLite allows).
 std::string text(const Row& row, std::string_view column);
 std::optional<std::string> optional_text(const Row& row, std::string_view column);
@@ -73,9 +81,13 @@ Value nullable(const std::optional<std::string>& text);
 // The storage interface. Statements are constant text written in this code base with "?"
 // placeholders; values from outside only ever travel as parameters. A PostgreSQL back-end
 // rewrites the placeholders to $n and keeps the same statements.
+enum class Dialect { Sqlite, Postgres };
+
 class Database {
  public:
   virtual ~Database() = default;
+  // Which SQL the few statements without a common form (full-text search) must be written in.
+  virtual Dialect dialect() const { return Dialect::Sqlite; }
   virtual std::vector<Row> query(std::string_view sql, const Params& params = {}) = 0;
   // Returns the number of rows changed.
   virtual std::int64_t execute(std::string_view sql, const Params& params = {}) = 0;
@@ -103,6 +115,21 @@ const std::vector<Migration>& migrations();
 // and applies every migration newer than the stored version. Throws std::runtime_error.
 std::unique_ptr<Database> open_sqlite(const std::string& path,
                                       const std::vector<Migration>& to_apply = migrations());
+
+// Connects to PostgreSQL at a libpq address (postgresql://user@host:port/name?options),
+// with the password given apart from it (empty: libpq's own sources, such as PGPASSWORD or
+// the password file), and applies every migration not yet recorded, one at a time across the
+// nodes that share the database. Throws std::runtime_error.
+std::unique_ptr<Database> open_postgres(const std::string& url, const std::string& password,
+                                        const std::vector<Migration>& to_apply = migrations());
+
+// Whether a database setting names a PostgreSQL database (and not SQLite's file).
+bool is_postgres_url(std::string_view setting);
+
+// The service's database: PostgreSQL when `url` names one, otherwise the SQLite file at
+// `sqlite_path`. Throws std::runtime_error.
+std::unique_ptr<Database> open_database(const std::string& url, const std::string& password,
+                                        const std::string& sqlite_path);
 
 // 24 hexadecimal digits: 4 bytes of Unix seconds and 8 random bytes.
 std::string new_id();

@@ -161,7 +161,9 @@ class SqliteDatabase final : public Database {
       sqlite3_bind_double(stmt, index, *d);
     else if (auto s = std::get_if<std::string>(&value))
       sqlite3_bind_text(stmt, index, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    else if (auto b = std::get_if<Blob>(&value))
+    else if (auto b = std::get_if<Blob>(&value); b && b->empty())
+      sqlite3_bind_zeroblob(stmt, index, 0);  // a null data pointer would store NULL instead
+    else if (b)
       sqlite3_bind_blob(stmt, index, b->data(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
   }
 
@@ -185,7 +187,9 @@ class SqliteDatabase final : public Database {
 
   [[noreturn]] void fail(sqlite3_stmt* stmt, std::string_view) {
     std::string message = sqlite3_errmsg(db_);
+    bool constraint = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_CONSTRAINT;
     sqlite3_reset(stmt);
+    if (constraint) throw ConstraintError("database error: " + message);
     throw std::runtime_error("database error: " + message);
   }
 

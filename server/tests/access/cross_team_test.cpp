@@ -135,8 +135,11 @@ IdentifierFor identifiers_of(const SeededTeam& alpha) {
 std::set<std::string> stored_rows(InProcessService& s) {
   std::set<std::string> rows;
   for (const auto& table :
-       s.db().query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                    "'sqlite_%' AND name NOT LIKE '%_fts%'")) {
+       s.db().query(TestDatabase::postgres()
+                        ? "SELECT table_name AS name FROM information_schema.tables WHERE "
+                          "table_schema = current_schema()"
+                        : "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                          "'sqlite_%' AND name NOT LIKE '%_fts%'")) {
     const std::string name = store::text(table, "name");
     for (const auto& row : s.db().query("SELECT * FROM \"" + name + "\"")) {
       std::string line = name;

@@ -57,7 +57,7 @@ TEST(OrphanSweep, RemovesOnlyOldObjectsThatNothingRefersTo) {
   insert_wall("65f1c0ffee00000000000003",
               "[{\"type\":\"image\",\"props\":{\"url\":\"/files/" + from_stand_in_room + "\"}}]");
 
-  auto db = store::open_sqlite(service.database_path().string());
+  auto db = service.open_database();
   auto objects = storage::open_local_disk_store(service.root() / "data" / "files");
 
   // Everything is younger than the grace period: a record may still be on its way.

@@ -1,7 +1,6 @@
 // Connecting Google calendars and reading their events, against a fake Google on loopback (its
 // token endpoint and calendar API).
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "auth/oauth.hpp"
 #include "http/cookies.hpp"
@@ -27,16 +26,8 @@ std::string query_of(const std::string& location) {
 
 // The first text column of a query on the service's database, read from a second connection.
 std::string stored_text(const RunningService& service, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(service.database_path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
-  std::string out;
-  if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-    out = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  return out;
+  auto row = service.open_database()->query_one(sql);
+  return row && row->size() > 0 ? store::text(*row, (*row->begin()).first) : "";
 }
 
 // A signed-up user in a browser.

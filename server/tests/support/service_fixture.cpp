@@ -1,7 +1,6 @@
 #include "support/service_fixture.hpp"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +46,7 @@ RunningService::RunningService(std::function<void(config::Options&)> adjust) {
   config::Options options;
   options.listen = "127.0.0.1:0";
   options.data_dir = (root_ / "data").string();
+  options.database = database_.url();
   options.client_dir = (root_ / "client").string();
   options.log_level = "error";
   options.public_origin = "http://brisklane.test";
@@ -81,21 +81,18 @@ std::string RunningService::latest_mail_to(const std::string& address) const {
 }
 
 void RunningService::sql(const std::string& statement) const {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(database_path().c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
-  sqlite3_busy_timeout(db, 5000);
-  char* error = nullptr;
-  int rc = sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error);
-  std::string message = error ? error : "";
-  sqlite3_free(error);
-  sqlite3_close(db);
-  if (rc != SQLITE_OK) throw std::runtime_error(message);
+  open_database()->execute(statement);
+}
+
+std::unique_ptr<store::Database> RunningService::open_database() const {
+  return database_.open(database_path().string());
 }
 
 InProcessService::InProcessService(std::function<void(config::Options&)> adjust)
     : root_(fresh_root()) {
   config::Options options;
   options.data_dir = (root_ / "data").string();
+  options.database = database_.url();
   options.public_origin = kOrigin;
   if (adjust) adjust(options);
   service_ = std::make_unique<app::Service>(options);

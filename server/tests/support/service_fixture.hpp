@@ -15,6 +15,7 @@
 #include "app/service.hpp"
 #include "config/options.hpp"
 #include "store/database.hpp"
+#include "support/test_database.hpp"
 
 namespace brisklane::testing {
 
@@ -37,9 +38,12 @@ class RunningService {
   std::string latest_mail_to(const std::string& address) const;
   // Runs one SQL statement on the service's database from a second connection.
   void sql(const std::string& statement) const;
+  // A second connection to the service's database.
+  std::unique_ptr<store::Database> open_database() const;
 
  private:
   std::filesystem::path root_;
+  TestDatabase database_;
   std::unique_ptr<app::Service> service_;
   std::thread thread_;
   unsigned short port_ = 0;
@@ -100,6 +104,7 @@ class InProcessService {
 
  private:
   std::filesystem::path root_;
+  TestDatabase database_;
   std::unique_ptr<app::Service> service_;
   app::GraphqlApp* app_ = nullptr;
   std::vector<std::uint64_t> subscriber_ids_;

@@ -95,7 +95,7 @@ json get_search(const ResolveInfo& info) {
       for (int twice = 0; twice < 2; ++twice) params.push_back(filter);
   }
   params.push_back(kMaxHits);
-  const std::string sql = store::search_sql(kinds);
+  const std::string sql = store::search_sql(kinds, db.dialect());
   return records_from_rows(kHitFields, db.query(sql, params));
 }
 

@@ -4,6 +4,7 @@
 
 #include "rooms/room_store.hpp"
 #include "store/database.hpp"
+#include "support/test_database.hpp"
 
 using namespace brisklane;
 namespace fs = std::filesystem;
@@ -18,8 +19,8 @@ class SqlRoomStoreTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    db_ = store::open_sqlite((dir_ / "db").string());
-    rooms_ = rooms::make_sql_room_store(store::open_sqlite((dir_ / "db").string()));
+    db_ = database_.open((dir_ / "db").string());
+    rooms_ = rooms::make_sql_room_store(database_.open((dir_ / "db").string()));
   }
   void TearDown() override {
     rooms_.reset();
@@ -28,6 +29,7 @@ class SqlRoomStoreTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  brisklane::testing::TestDatabase database_;
   std::unique_ptr<store::Database> db_;
   std::unique_ptr<rooms::RoomStore> rooms_;
 };
