@@ -59,9 +59,10 @@ END;
             std::string::npos)
       << sql;
   // The service's own migrations: a message belongs to exactly one chat.
-  for (const auto& m : store::migrations())
-    if (m.version == 3)
-      EXPECT_NE(pg::migration(m).find("CHECK (num_nonnulls(project_id, task_id, privat_id, "
-                                      "meetingroom_id) = 1)"),
-                std::string::npos);
+  for (const auto& m : store::migrations()) {
+    if (m.version != 3) continue;
+    EXPECT_NE(pg::migration(m).find("CHECK (num_nonnulls(project_id, task_id, privat_id, "
+                                    "meetingroom_id) = 1)"),
+              std::string::npos);
+  }
 }
