@@ -22,6 +22,7 @@ TEST(PostgresDialect, StatementsKeepTheirMeaning) {
       {"SELECT CAST(x AS INTEGER), IFNULL(a, b) FROM json_each(?)",
        "SELECT CAST(x AS BIGINT), COALESCE(a, b) FROM json_array_elements_text($1)"},
       {"SELECT real, integer FROM t", "SELECT real, integer FROM t"},
+      {"SELECT 1 WHERE instr(a, ?1) > 0", "SELECT 1 WHERE strpos(a, $1) > 0"},
   };
   for (const auto& c : cases) EXPECT_EQ(pg::statement(c.sqlite), c.postgres) << c.sqlite;
   EXPECT_THROW(pg::statement("SELECT 'open"), std::invalid_argument);
