@@ -22,6 +22,7 @@ TEST(PostgresDialect, StatementsKeepTheirMeaning) {
       {"SELECT CAST(x AS INTEGER), IFNULL(a, b) FROM json_each(?)",
        "SELECT CAST(x AS BIGINT), COALESCE(a, b) FROM json_array_elements_text($1)"},
       {"SELECT real, integer FROM t", "SELECT real, integer FROM t"},
+      {"SELECT 1 WHERE instr(a, ?1) > 0", "SELECT 1 WHERE strpos(a, $1) > 0"},
   };
   for (const auto& c : cases) EXPECT_EQ(pg::statement(c.sqlite), c.postgres) << c.sqlite;
   EXPECT_THROW(pg::statement("SELECT 'open"), std::invalid_argument);
@@ -59,9 +60,10 @@ END;
             std::string::npos)
       << sql;
   // The service's own migrations: a message belongs to exactly one chat.
-  for (const auto& m : store::migrations())
-    if (m.version == 3)
-      EXPECT_NE(pg::migration(m).find("CHECK (num_nonnulls(project_id, task_id, privat_id, "
-                                      "meetingroom_id) = 1)"),
-                std::string::npos);
+  for (const auto& m : store::migrations()) {
+    if (m.version != 3) continue;
+    EXPECT_NE(pg::migration(m).find("CHECK (num_nonnulls(project_id, task_id, privat_id, "
+                                    "meetingroom_id) = 1)"),
+              std::string::npos);
+  }
 }

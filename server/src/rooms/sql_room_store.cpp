@@ -23,8 +23,8 @@ class SqlRoomStore final : public RoomStore {
   explicit SqlRoomStore(std::unique_ptr<store::Database> db) : db_(std::move(db)) {
     // Appends run on the connections' thread and must stay quick: the log's pages are
     // copied into the database file after folds, on the folding thread, instead of inside
-    // whichever append crosses the journal's threshold.
-    db_->query("PRAGMA wal_autocheckpoint = 0");
+    // whichever append crosses the journal's threshold. PostgreSQL has no such step.
+    if (sqlite()) db_->query("PRAGMA wal_autocheckpoint = 0");
   }
 
   StoredRoom load(const std::string& room) override {
@@ -65,10 +65,12 @@ class SqlRoomStore final : public RoomStore {
           {room, blob(state), through, store::iso_now()});
       db_->execute("DELETE FROM room_updates WHERE room = ? AND seq <= ?", {room, through});
     });
-    db_->query("PRAGMA wal_checkpoint(PASSIVE)");
+    if (sqlite()) db_->query("PRAGMA wal_checkpoint(PASSIVE)");
   }
 
  private:
+  bool sqlite() const { return db_->dialect() == store::Dialect::Sqlite; }
+
   std::mutex mutex_;
   std::unique_ptr<store::Database> db_;
 };

@@ -100,6 +100,7 @@ std::string_view renamed(std::string_view word) {
       {"BLOB", "BYTEA"},
       {"IFNULL", "COALESCE"},
       {"json_each", "json_array_elements_text"},
+      {"instr", "strpos"},
   };
   for (const auto& [from, to] : names)
     if (word == from) return to;
