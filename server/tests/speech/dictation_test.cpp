@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "domain/speech/dictation.hpp"
+#include "spoken_audio.hpp"
 
 namespace brisklane::domain::speech {
 namespace {
@@ -51,19 +52,7 @@ std::string audio(std::size_t loud, std::size_t quiet) {
   std::string bytes;
   for (std::size_t i = 0; i < loud; ++i) bytes += std::string("\x01\x00", 2);
   bytes.append(quiet * 2, '\0');
-  static const char* const kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::uint32_t n = static_cast<std::uint8_t>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) n |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) n |= static_cast<std::uint8_t>(bytes[i + 2]);
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-  }
-  return out;
+  return brisklane::testing::base64(bytes);
 }
 
 struct Fixture {
