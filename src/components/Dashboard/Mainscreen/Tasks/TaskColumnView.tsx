@@ -170,6 +170,7 @@ export function TaskColumnView(props: TaskColumnViewProps) {
   const showSpace = !spaceId;
   const boardCards = useMemo(
     () =>
+      board &&
       tasks.length > 0 && (
         <Virtuoso
           className="bl-column__scroller"
@@ -185,7 +186,7 @@ export function TaskColumnView(props: TaskColumnViewProps) {
           components={listParts}
         />
       ),
-    [tasks, onScroller, onListHeight, column.id, showSpace, listParts],
+    [board, tasks, onScroller, onListHeight, column.id, showSpace, listParts],
   );
   const quickAdd = (
     <QuickAdd icon={column.icon} open={adding} onOpenChange={setAdding} onAdd={(name) => onQuickAdd(column, name, rawTasks)} />
